@@ -1,0 +1,48 @@
+# Roadblaze: `make play` to play, `make test` to build and run every test (optimised and sanitised).
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+ASAN := build/asan
+CMAKE_FLAGS := -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+CTEST_FLAGS := --output-on-failure -j$(JOBS) --timeout 600
+
+export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+
+.PHONY: all deps build play test test-release test-asan bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+$(RELEASE)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(RELEASE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BUILD_BENCH=OFF
+
+build: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j$(JOBS)
+
+play: build
+	./$(RELEASE)/roadblaze
+
+test: test-release test-asan
+	@echo "make test: both builds passed"
+
+test-release: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j$(JOBS)
+	cd $(RELEASE) && xvfb-run -a -s "-screen 0 1280x720x24" ctest $(CTEST_FLAGS)
+
+test-asan: deps $(ASAN)/build.ninja
+	cmake --build $(ASAN) -j$(JOBS)
+	cd $(ASAN) && xvfb-run -a -s "-screen 0 1280x720x24" ctest $(CTEST_FLAGS)
+
+bench: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j$(JOBS) --target benchmarks
+	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,163 @@
+#pragma once
+// The world: owns every game object (live and dormant templates), the frame time, the timed
+// sequences and the engine systems, and runs the components' frame phases for the frame loop.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneSystem.h"
+#include "engine/loop/Time.h"
+#include "engine/sequence/SequenceScheduler.h"
+
+namespace rb {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene static helpers (Time, Destroy, Instantiate) act on: the one made last still alive.
+    static Scene* Current();
+
+    GameObject& CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // A dormant root: its tree is never active and only serves as a template for Instantiate.
+    GameObject& CreateTemplate(std::string name);
+    // Marks a live root (and its tree) as a template: it leaves the active hierarchy for good.
+    void MakeTemplate(GameObject& root);
+
+    // Deep copy of an object tree: objects, components, field values. References into the copied
+    // tree point at the copies; others stay. The copy keeps the original's local pose under `parent`.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // The copy's counterpart of `component` (which sits somewhere in `component`'s object tree).
+    template <class T>
+    T& Instantiate(const T& component, Transform* parent = nullptr) {
+        const GameObject& original = component.gameObject();
+        GameObject& copy = Instantiate(original, parent);
+        return static_cast<T&>(*Counterpart(original, copy, component));
+    }
+
+    // At the end of the current frame (or `delay` seconds of scaled time later).
+    void Destroy(Object& object, float delay = 0.0f);
+    void DestroyImmediate(Object& object);
+    void DontDestroyOnLoad(GameObject& object);
+
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        for (GameObject* root : _roots) root->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : _roots)
+            if (T* p = root->GetComponentInChildren<T>(includeInactive)) return p;
+        return nullptr;
+    }
+    // An active object by name, or by "root/child" path.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
+    const std::vector<GameObject*>& roots() const { return _roots; }
+    size_t objectCount() const { return _objects.size(); }
+
+    TimeState& time() { return _time; }
+    const TimeState& time() const { return _time; }
+    SequenceScheduler& sequences() { return *_sequences; }
+
+    template <class T>
+    T& System() {
+        for (auto& [type, system] : _systemsByType)
+            if (type == typeid(T)) return static_cast<T&>(*system);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        AddSystem(typeid(T), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindSystem() const {
+        for (auto& [type, system] : _systemsByType)
+            if (type == typeid(T)) return static_cast<T*>(system);
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return _systems; }
+
+    // --- frame phases, called by the frame loop -----------------------------------------------------
+    void RunPendingStarts();
+    void CallFixedUpdate();
+    void CallUpdate();
+    void CallLateUpdate();
+    void FlushDestroyed();
+
+    // --- used by GameObject, Transform and Component ------------------------------------------------
+    void OnComponentAdded(Component& component);
+    void OnHierarchyChanged() { _orderDirty = true; }
+    void RefreshActive(GameObject& object);
+    void RequestStart(Component& component);
+    void ApplyEnabled(Component& component, bool enabled);
+    void AddRoot(GameObject& object);
+    // Holds a tree out of the active hierarchy while it is being built (Instantiate, content loads).
+    void SuspendActivation(GameObject& root, bool suspended);
+    void RemoveRoot(GameObject& object);
+
+private:
+    void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+    void RebuildOrder();
+    template <class Call>
+    void CallPhase(Call call);
+    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+    void DestroyGameObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    const Component* Counterpart(const GameObject& original, const GameObject& copy, const Component& component) const;
+    std::vector<GameObject*>& Scratch();
+    void ReleaseScratch();
+
+    TimeState _time;
+    std::unique_ptr<SequenceScheduler> _sequences;
+    std::vector<std::unique_ptr<SceneSystem>> _systems;
+    std::vector<std::pair<std::type_index, SceneSystem*>> _systemsByType;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _roots;
+    std::vector<GameObject*> _templateRoots;
+
+    std::vector<Component*> _order;         // every component by (execution order, scene order)
+    std::vector<Component*> _phaseScratch;  // the phase's snapshot of _order
+    bool _orderDirty = true;
+
+    std::vector<Component*> _pendingStarts;
+    std::vector<Component*> _startScratch;
+    std::vector<Object*> _pendingDestroy;
+    std::vector<Object*> _destroyScratch;
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+    std::vector<std::vector<GameObject*>> _scratchStack;
+    size_t _scratchDepth = 0;
+    bool _tearingDown = false;
+
+    Scene* _previousCurrent = nullptr;
+};
+
+// The helpers game code calls, on the object's own scene.
+void Destroy(Object& object, float delay = 0.0f);
+void DestroyImmediate(Object& object);
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+template <class T>
+T& Instantiate(const T& component, Transform* parent = nullptr) {
+    return component.scene().Instantiate(component, parent);
+}
+
+}  // namespace rb

@@ -1,0 +1,135 @@
+#pragma once
+// Multicast events. A handler is a bound member function (object, method) or a callable with a key;
+// handlers compare by that identity, so a component removes exactly what it added, also from inside
+// a handler. A raise calls the handlers as they were when it began, in the order they were added.
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/core/InplaceFunction.h"
+
+namespace rb {
+
+template <class... Args>
+class Event {
+public:
+    using Callback = InplaceFunction<void(Args...), 48>;
+
+    Event() = default;
+    Event(const Event&) = delete;  // handlers belong to the object that owns the event
+    Event& operator=(const Event&) = delete;
+
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
+    void Add(C* object, M method) {
+        assert(object);
+        AddHandler(MakeKey(object, method), [object, method](Args... args) { (object->*method)(args...); });
+    }
+
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
+    void Remove(C* object, M method) {
+        RemoveHandler(MakeKey(object, method));
+    }
+
+    // A callable identified by `key` (usually the subscriber's address).
+    template <class F>
+        requires std::is_invocable_v<F&, Args...>
+    void Add(const void* key, F&& callable) {
+        AddHandler(Key{key, {}}, Callback(std::forward<F>(callable)));
+    }
+    void Remove(const void* key) { RemoveHandler(Key{key, {}}); }
+
+    void Raise(Args... args) {
+        if (_handlers.empty()) return;
+        const uint64_t serial = ++_serial;
+        const size_t count = _handlers.size();
+        ++_raiseDepth;
+        for (size_t i = 0; i < count && i < _handlers.size(); ++i) {
+            const Handler& h = _handlers[i];
+            if (h.removed && h.removedAt < serial) continue;  // removed before this raise began
+            Callback call = h.call;  // the list may grow while the handler runs
+            call(args...);
+        }
+        if (--_raiseDepth == 0 && _hasRemoved) Compact();
+    }
+
+    bool HasHandlers() const {
+        for (const Handler& h : _handlers)
+            if (!h.removed) return true;
+        return false;
+    }
+    int HandlerCount() const {
+        int n = 0;
+        for (const Handler& h : _handlers) n += h.removed ? 0 : 1;
+        return n;
+    }
+    void Clear() {
+        for (Handler& h : _handlers) MarkRemoved(h);
+        if (_raiseDepth == 0) Compact();
+    }
+
+private:
+    struct Key {
+        const void* object = nullptr;
+        std::array<unsigned char, 16> method{};
+        bool operator==(const Key&) const = default;
+    };
+    struct Handler {
+        Key key;
+        Callback call;
+        uint64_t removedAt = 0;  // the raise serial current at removal: raises begun later skip it
+        bool removed = false;
+    };
+
+    template <class C, class M>
+    static Key MakeKey(C* object, M method) {
+        static_assert(sizeof(M) <= 16, "member function pointer too large for an event key");
+        Key k{static_cast<const void*>(object), {}};
+        std::memcpy(k.method.data(), &method, sizeof(M));
+        return k;
+    }
+
+    void AddHandler(const Key& key, Callback call) {
+        if (_handlers.capacity() == 0) _handlers.reserve(8);
+        _handlers.push_back(Handler{key, std::move(call), 0, false});
+    }
+
+    void RemoveHandler(const Key& key) {
+        for (size_t i = _handlers.size(); i-- > 0;) {
+            if (!_handlers[i].removed && _handlers[i].key == key) {
+                MarkRemoved(_handlers[i]);
+                if (_raiseDepth == 0) Compact();
+                return;
+            }
+        }
+    }
+
+    void MarkRemoved(Handler& h) {
+        if (h.removed) return;
+        h.removed = true;
+        h.removedAt = _serial;  // raises that began before now still call it
+        _hasRemoved = true;
+    }
+
+    void Compact() {
+        size_t out = 0;
+        for (size_t i = 0; i < _handlers.size(); ++i)
+            if (!_handlers[i].removed) {
+                if (out != i) _handlers[out] = std::move(_handlers[i]);
+                ++out;
+            }
+        _handlers.resize(out);
+        _hasRemoved = false;
+    }
+
+    std::vector<Handler> _handlers;
+    uint64_t _serial = 0;
+    int _raiseDepth = 0;
+    bool _hasRemoved = false;
+};
+
+}  // namespace rb

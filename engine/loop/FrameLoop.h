@@ -1,0 +1,42 @@
+#pragma once
+// Runs frames on a scene in the engine's fixed phase order: input, fixed steps (FixedUpdate, physics,
+// contacts, sequences waiting for the step), Update, sequences and delayed calls, tweens, LateUpdate,
+// render, end-of-frame destruction.
+#include <functional>
+
+namespace rb {
+
+class Scene;
+
+class FrameLoop {
+public:
+    static constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+    explicit FrameLoop(Scene& scene) : _scene(scene) {}
+
+    // One frame that took `realSeconds` of wall time (headless runs pass kHeadlessFrameSeconds).
+    void RunFrame(float realSeconds = kHeadlessFrameSeconds);
+    void RunFrames(int count, float realSeconds = kHeadlessFrameSeconds);
+    // Headless: runs frames until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float realSeconds = kHeadlessFrameSeconds);
+
+    // Windowed pacing: 60 by default; 0 or less runs unpaced.
+    int targetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    // Runs paced frames on the wall clock until `keepGoing` returns false (called once per frame,
+    // before the frame; the window pumps its events there).
+    void RunPaced(const std::function<bool()>& keepGoing, int maxFrames = -1);
+
+    bool renderEnabled() const { return _renderEnabled; }
+    void SetRenderEnabled(bool enabled) { _renderEnabled = enabled; }
+
+    Scene& scene() const { return _scene; }
+
+private:
+    Scene& _scene;
+    double _fixedAccumulator = 0.0;
+    int _targetFrameRate = 60;
+    bool _renderEnabled = false;
+};
+
+}  // namespace rb

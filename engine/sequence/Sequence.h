@@ -1,0 +1,153 @@
+#pragma once
+// Timed sequences: C++20 coroutines hosted by a component. A sequence runs at once up to its first
+// wait, then resumes from the frame loop: seconds of scaled time, the next frame, the next physics
+// step, a predicate, or another sequence run to its end.
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace rb {
+
+struct SequenceTask;
+class SequenceScheduler;
+
+class Sequence {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        SequenceTask* task = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const { throw; }
+
+        // Coroutine frames come from a recycling pool: starting a sequence in steady state does
+        // not touch the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+    };
+
+    Sequence() = default;
+    Sequence(Sequence&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            _handle = std::exchange(o._handle, {});
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() { Reset(); }
+
+    explicit operator bool() const { return static_cast<bool>(_handle); }
+
+    // `co_await Child()` runs the child to its end inside the same host.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() & noexcept { return {_handle}; }
+    ChildAwaiter operator co_await() && noexcept { return {_handle}; }
+
+    Handle Release() { return std::exchange(_handle, {}); }
+
+private:
+    explicit Sequence(Handle h) : _handle(h) {}
+    void Reset() {
+        if (_handle) _handle.destroy();
+        _handle = {};
+    }
+    Handle _handle;
+};
+
+// Identifies a running sequence; reads false once it has ended or was stopped.
+class SequenceHandle {
+public:
+    SequenceHandle() = default;
+    explicit operator bool() const;
+    bool IsRunning() const { return static_cast<bool>(*this); }
+
+private:
+    friend class SequenceScheduler;
+    SequenceHandle(SequenceTask* task, uint32_t generation) : _task(task), _generation(generation) {}
+    SequenceTask* _task = nullptr;
+    uint32_t _generation = 0;
+};
+
+// --- waits -----------------------------------------------------------------------------------------
+
+// Resumes in the first frame whose scaled time has advanced by at least `seconds` since the wait
+// began; it waits while the time scale is 0.
+struct WaitForSeconds {
+    float seconds = 0.0f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// The same on unscaled time: runs while the game is paused.
+struct WaitForSecondsRealtime {
+    float seconds = 0.0f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct NextFixedStep {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+namespace detail {
+void SuspendUntil(Sequence::Handle h, bool (*test)(void*), void* context) noexcept;
+}
+
+// Resumes in the first frame (from the next one on) whose update finds the predicate true; a
+// predicate already true does not wait at all.
+template <class Predicate>
+struct WaitUntil {
+    Predicate predicate;
+    bool await_ready() { return predicate(); }
+    void await_suspend(Sequence::Handle h) noexcept {
+        detail::SuspendUntil(h, [](void* self) { return static_cast<WaitUntil*>(self)->predicate(); }, this);
+    }
+    void await_resume() const noexcept {}
+};
+template <class Predicate>
+WaitUntil(Predicate) -> WaitUntil<Predicate>;
+
+template <class Predicate>
+struct WaitWhile {
+    Predicate predicate;
+    bool await_ready() { return !predicate(); }
+    void await_suspend(Sequence::Handle h) noexcept {
+        detail::SuspendUntil(h, [](void* self) { return !static_cast<WaitWhile*>(self)->predicate(); }, this);
+    }
+    void await_resume() const noexcept {}
+};
+template <class Predicate>
+WaitWhile(Predicate) -> WaitWhile<Predicate>;
+
+}  // namespace rb
