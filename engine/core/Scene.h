@@ -2,6 +2,7 @@
 // The world: owns every game object (live and dormant templates), the frame time, the timed
 // sequences and the engine systems, and runs the components' frame phases for the frame loop.
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ public:
     T& Instantiate(const T& component, Transform* parent = nullptr) {
         const GameObject& original = component.gameObject();
         GameObject& copy = Instantiate(original, parent);
-        return static_cast<T&>(*Counterpart(original, copy, component));
+        return static_cast<T&>(const_cast<Component&>(*Counterpart(original, copy, component)));
     }
 
     // At the end of the current frame (or `delay` seconds of scaled time later).
@@ -144,7 +145,7 @@ private:
     std::vector<Object*> _destroyScratch;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
-    std::vector<std::vector<GameObject*>> _scratchStack;
+    std::deque<std::vector<GameObject*>> _scratchStack;  // deque: references stay valid as it grows
     size_t _scratchDepth = 0;
     bool _tearingDown = false;
 
