@@ -14,6 +14,15 @@ namespace {
 constexpr double kStepEpsilon = 1e-7;
 }  // namespace
 
+// Systems may be created during a phase (a first canvas enabled from a callback): the phase runs
+// over the list as it was when it began; a new system joins from the next phase on.
+template <class Call>
+void FrameLoop::ForEachSystem(Call call) {
+    _systemScratch.clear();
+    for (auto& system : _scene.systems()) _systemScratch.push_back(system.get());
+    for (SceneSystem* system : _systemScratch) call(*system);
+}
+
 void FrameLoop::RunFrame(float realSeconds) {
     Scene& scene = _scene;
     TimeState& t = scene.time();
@@ -27,7 +36,7 @@ void FrameLoop::RunFrame(float realSeconds) {
     t.time += t.deltaTime;
     t.unscaledTime += real;
     ++t.frameCount;
-    for (auto& system : scene.systems()) system->OnInput();
+    ForEachSystem([](SceneSystem& s) { s.OnInput(); });
 
     // (2) fixed steps
     scene.RunPendingStarts();
@@ -37,7 +46,7 @@ void FrameLoop::RunFrame(float realSeconds) {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         scene.CallFixedUpdate();
-        for (auto& system : scene.systems()) system->OnPhysicsStep(t.fixedDeltaTime);
+        ForEachSystem([&t](SceneSystem& s) { s.OnPhysicsStep(t.fixedDeltaTime); });
         ++t.fixedStepCount;
         t.fixedTime += t.fixedDeltaTime;
         scene.sequences().ResumeFixedStep();
@@ -52,14 +61,13 @@ void FrameLoop::RunFrame(float realSeconds) {
     // (4) sequences and delayed calls
     scene.sequences().ResumeFrame();
     // (5) tweens
-    for (auto& system : scene.systems()) system->OnTweens();
+    ForEachSystem([](SceneSystem& s) { s.OnTweens(); });
     // (6) LateUpdate
     scene.CallLateUpdate();
     // (7) render
-    if (_renderEnabled)
-        for (auto& system : scene.systems()) system->OnRender();
+    if (_renderEnabled) ForEachSystem([](SceneSystem& s) { s.OnRender(); });
     // (8) end of frame
-    for (auto& system : scene.systems()) system->OnEndOfFrame();
+    ForEachSystem([](SceneSystem& s) { s.OnEndOfFrame(); });
     scene.FlushDestroyed();
 }
 

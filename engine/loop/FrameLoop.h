@@ -3,10 +3,12 @@
 // contacts, sequences waiting for the step), Update, sequences and delayed calls, tweens, LateUpdate,
 // render, end-of-frame destruction.
 #include <functional>
+#include <vector>
 
 namespace rb {
 
 class Scene;
+class SceneSystem;
 
 class FrameLoop {
 public:
@@ -33,7 +35,11 @@ public:
     Scene& scene() const { return _scene; }
 
 private:
+    template <class Call>
+    void ForEachSystem(Call call);
+
     Scene& _scene;
+    std::vector<SceneSystem*> _systemScratch;
     double _fixedAccumulator = 0.0;
     int _targetFrameRate = 60;
     bool _renderEnabled = false;
