@@ -44,5 +44,13 @@ bench: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j$(JOBS) --target benchmarks
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
 
+# Fuzzes the content loader for FUZZ_SECONDS (clang's libFuzzer); the corpus grows in build/fuzz-corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j$(JOBS) --target fuzz_content
+	mkdir -p build/fuzz-corpus
+	./$(RELEASE)/tests/fuzz/fuzz_content -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+		-dict=tests/engine/content/fuzz/content.dict build/fuzz-corpus tests/engine/content/fuzz/seeds
+
 clean:
 	rm -rf build

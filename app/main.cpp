@@ -1,15 +1,23 @@
 // roadblaze: the game, and its headless runner for tests, bots and benchmarks.
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "engine/content/ContentNames.h"
+#include "engine/content/ContentValidator.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Random.h"
+#include "engine/services/PlatformServices.h"
+#include "engine/store/StoreCommitSystem.h"
+#include "engine/store/StoreDump.h"
+
+#include "app/WindowRun.h"
 
 namespace {
 
@@ -23,11 +31,39 @@ struct Options {
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;
+    std::string storePath;
+    bool dumpStore = false;
+    bool validate = false;
+    std::string validateDir;
+    std::string screenshotPath;
+    std::string sceneName;
 };
+
+// Every content error on its own line, then a summary; bad content is bad input.
+int Validate(const std::string& dir) {
+    const std::filesystem::path folder = dir.empty() ? rb::DefaultContentFolder() : std::filesystem::path(dir);
+    const rb::ValidationReport report = rb::ValidateContent(folder);
+    std::fputs(report.errors.ToString().c_str(), stdout);
+    std::printf("%s\n", report.Summary(folder).c_str());
+    return report.ok() ? kExitOk : kExitBadInput;
+}
 
 int Run(const Options& options) {
     using namespace rb;
     if (options.seedGiven) Random::Seed(options.seed);
+    if (options.validate) return Validate(options.validateDir);
+
+    const std::filesystem::path dataFolder =
+        options.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    const std::filesystem::path storeFile =
+        options.storePath.empty() ? dataFolder / KeyValueStore::kFileName : std::filesystem::path(options.storePath);
+    if (options.dumpStore) {
+        if (auto error = DumpStore(storeFile, std::cout)) {
+            Log().error("{}", *error);
+            return kExitRuntimeFailure;
+        }
+        return kExitOk;
+    }
 
     if (!options.dataDir.empty()) {
         if (auto error = PrepareDataFolder(options.dataDir)) {
@@ -37,10 +73,19 @@ int Run(const Options& options) {
         }
     }
 
+    // Opens the store (a warning in the log when it falls back to memory) and commits it at exit.
+    PlatformOptions platform;
+    platform.dataFolder = dataFolder;
+    platform.storeFile = storeFile;
+    platform.controllerRumble = !options.headless;
+    PlatformServices services(platform);
+
     Scene scene;
     FrameLoop loop(scene);
-    if (!options.headless)
-        Log().info("the game window is not built yet: running the headless frame loop instead");
+    scene.System<StoreCommitSystem>();
+    if (!options.headless || !options.screenshotPath.empty())
+        return RunWindowed(scene, loop, {options.frames, options.screenshotPath, options.sceneName});
+    if (!options.sceneName.empty() && !LoadContentScene(scene, options.sceneName)) return kExitBadInput;
 
     const int frames = options.frames >= 0 ? options.frames : 600;
     loop.RunFrames(frames);
@@ -58,9 +103,18 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "seed of the engine's random generator")
         ->each([&](const std::string&) { options.seedGiven = true; });
     app.add_option("--data", options.dataDir, "data folder for the store, analytics and log");
+    app.add_option("--store", options.storePath, "store file to use instead of the one in the data folder");
+    app.add_flag("--dump-store", options.dumpStore, "print every saved key, its type and value as JSON lines, then exit");
+    app.add_option("--screenshot", options.screenshotPath, "render --frames frames (default 120) unseen, save a PNG");
+    app.add_option("--scene", options.sceneName, "content scene to run (windowed default: showcase)");
+    CLI::Option* validate = app.add_option("--validate", options.validateDir,
+                                           "check all content (default: the game's content folder), print every "
+                                           "error, exit 2 if there are any")
+                                ->expected(0, 1);
 
     try {
         app.parse(argc, argv);
+        options.validate = validate->count() > 0;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? kExitOk : kExitBadInput;

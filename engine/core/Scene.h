@@ -74,6 +74,8 @@ public:
 
     const std::vector<GameObject*>& roots() const { return _roots; }
     size_t objectCount() const { return _objects.size(); }
+    // True while the scene is being destroyed: systems hold back callbacks into game code then.
+    bool tearingDown() const { return _tearingDown; }
 
     TimeState& time() { return _time; }
     const TimeState& time() const { return _time; }

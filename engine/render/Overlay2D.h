@@ -66,6 +66,10 @@ public:
         AddTriangles(texture, v);
     }
 
+    // Filled anew every frame: emptied at the end of each one, drawn or not, so headless runs
+    // (which never draw) do not pile triangles up.
+    void OnEndOfFrame() override { Clear(); }
+
     const std::vector<OverlayVertex>& vertices() const { return _vertices; }
     const std::vector<OverlayBatch>& batches() const { return _batches; }
     void Clear() {

@@ -1,0 +1,24 @@
+#pragma once
+// The windowed run of roadblaze: a 1280x720 window with the renderer and SDL input attached, the
+// content scene loaded, frames paced until the window closes or Escape; or, with a screenshot path,
+// a hidden window that renders a fixed number of frames and writes the last one to a PNG.
+#include <string>
+
+namespace rb {
+
+class Scene;
+class FrameLoop;
+
+struct WindowRunOptions {
+    int frames = -1;             // -1: until closed (screenshots: 120)
+    std::string screenshotPath;  // non-empty: render hidden, write this PNG, exit
+    std::string sceneName;       // content scene to load; empty: the showcase
+};
+
+// Loads content/scenes/<name>.json into the scene; false (errors printed) when it cannot be.
+bool LoadContentScene(Scene& scene, const std::string& name);
+
+// Exit code: 0 done, 1 no window or GL, 2 bad scene.
+int RunWindowed(Scene& scene, FrameLoop& loop, const WindowRunOptions& options);
+
+}  // namespace rb
