@@ -1,0 +1,62 @@
+#pragma once
+// The in-game window: the level caption (faded out a while after play starts), the level progress
+// bar, the restart and settings buttons, and the tap-to-play control.
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/LevelProgress.h"
+#include "game/economy/ActionToPlay.h"
+#include "game/economy/CanvasBasedWindow.h"
+#include "game/economy/MyButton.h"
+
+namespace rb {
+
+class GameWindow final : public CanvasBasedWindow {
+public:
+    static constexpr float kLevelTextFadeSeconds = 0.25f;
+
+    void Fields(FieldVisitor& v) override {
+        CanvasBasedWindow::Fields(v);
+        v("_currentLevelText", _currentLevelText, Required{});
+        v("_hideLevelTextInterval", _hideLevelTextInterval, Range{0.0f, 60.0f});
+        v("_progressImage", _progressImage, Required{});
+        v("_restartButton", _restartButton, Required{});
+        v("_settingsButton", _settingsButton, Required{});
+        v("_actionToPlay", _actionToPlay, Required{});
+        v("_blockedControl", _blockedControl);
+        v("_hideViewTime", _hideViewTime, Range{0.0f, 10.0f});
+    }
+
+    void Enable(bool value, float delay, float duration) override;
+    // At once, for a shop screen opening over the window and closing again.
+    void Show();
+    void Hide();
+    // The caption stays `_hideLevelTextInterval` seconds, then fades away.
+    void HideLevelTextAfterDelay();
+    void UpdateProgressBar(const LevelProgress& levelProgress);
+    void ResetProgressBar();
+
+    MyButton* SettingsButton() const { return _settingsButton.Get(); }
+    MyButton* RestartButton() const { return _restartButton.Get(); }
+    rb::ActionToPlay* ActionToPlay() const { return _actionToPlay.Get(); }
+
+protected:
+    void Awake() override;
+
+private:
+    void ShowLevelText();
+    void UpdateLevelText();
+    Sequence HideLevelText();
+
+    Ref<Text> _currentLevelText;
+    float _hideLevelTextInterval = 2.0f;
+    Ref<Image> _progressImage;
+    Ref<MyButton> _restartButton;
+    Ref<MyButton> _settingsButton;
+    Ref<rb::ActionToPlay> _actionToPlay;
+    bool _blockedControl = true;
+    float _hideViewTime = 0.5f;
+    const WaitForSeconds* _hideLevelTextIntervalWfs = nullptr;
+    SequenceHandle _hideLevelTextRoutine;
+};
+
+}  // namespace rb

@@ -1,0 +1,18 @@
+#include "game/economy/LosingWindow.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace rb {
+
+namespace {
+const ComponentRegistration<LosingWindow> kRegistration{"LosingWindow"};
+}
+
+void LosingWindow::Enable(bool value, float delay, float duration) {
+    CanvasBasedWindow::Enable(value, delay, duration);
+    if (!_restartButton) return;
+    if (value) _restartButton->Show(false);
+    else _restartButton->Hide(false);
+}
+
+}  // namespace rb

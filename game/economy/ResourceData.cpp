@@ -1,0 +1,11 @@
+#include "game/economy/ResourceData.h"
+
+#include "engine/content/AssetRegistry.h"
+
+namespace rb {
+
+namespace {
+const AssetRegistration<ResourceData> kRegistration{"ResourceData"};
+}
+
+}  // namespace rb

@@ -1,0 +1,29 @@
+#include "game/economy/VictoryWindow.h"
+
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/economy/Statistics.h"
+
+namespace rb {
+
+namespace {
+const ComponentRegistration<VictoryWindow> kRegistration{"VictoryWindow"};
+}
+
+void VictoryWindow::Enable(bool value, float delay, float duration) {
+    CanvasBasedWindow::Enable(value, delay, duration);
+    if (_continueButton) {
+        if (value) _continueButton->Show(false);
+        else _continueButton->Hide(false);
+    }
+    if (enabled()) UpdateLevelText();
+}
+
+// The host has already counted the win when this window shows: the level won is one below.
+void VictoryWindow::UpdateLevelText() {
+    if (_completedLevelNumberText)
+        _completedLevelNumberText->SetText("LEVEL " + std::to_string(Statistics::PlayerLevel() - 1));
+}
+
+}  // namespace rb

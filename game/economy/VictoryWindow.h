@@ -1,0 +1,29 @@
+#pragma once
+// The window after a won level: the caption of the level just won and the continue button (the
+// reward card sits on it too).
+#include "engine/ui/Text.h"
+#include "game/economy/CanvasBasedWindow.h"
+#include "game/economy/MyButton.h"
+
+namespace rb {
+
+class VictoryWindow final : public CanvasBasedWindow {
+public:
+    void Fields(FieldVisitor& v) override {
+        CanvasBasedWindow::Fields(v);
+        v("_continueButton", _continueButton, Required{});
+        v("_completedLevelNumberText", _completedLevelNumberText, Required{});
+    }
+
+    void Enable(bool value, float delay, float duration) override;
+
+    MyButton* ContinueButton() const { return _continueButton.Get(); }
+
+private:
+    void UpdateLevelText();
+
+    Ref<MyButton> _continueButton;
+    Ref<Text> _completedLevelNumberText;
+};
+
+}  // namespace rb
