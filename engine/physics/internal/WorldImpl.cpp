@@ -172,6 +172,13 @@ WorldImpl::WorldImpl(Scene& scene)
     gCompoundChildShapePairCallback = &ChildShapesMeet;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMeet;
     _lastStep = scene.time().fixedDeltaTime;
+    // Room for a busy level's contacts from the start, so a burst of wreckage does not grow the
+    // lists in the middle of a fight.
+    constexpr size_t kExpectedPairs = 512;
+    _touching.reserve(kExpectedPairs);
+    _found.reserve(kExpectedPairs);
+    _enters.reserve(kExpectedPairs);
+    _exits.reserve(kExpectedPairs);
 }
 
 WorldImpl::~WorldImpl() {

@@ -41,7 +41,7 @@ if(RB_FUZZ_AVAILABLE)
     endif()
   endforeach()
   list(TRANSFORM defines PREPEND -D)
-  set(common_flags -std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -w
+  set(common_flags -std=c++20 -gline-tables-only -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -w
       -I${CMAKE_SOURCE_DIR} -isystem /usr/include/stb ${defines})
 
   file(GLOB content_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/content/*.cpp)
