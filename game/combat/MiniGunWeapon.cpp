@@ -1,0 +1,30 @@
+#include "game/combat/MiniGunWeapon.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/math/Random.h"
+
+namespace rb {
+
+namespace {
+const ComponentRegistration<MiniGunWeapon> kRegistration{"MiniGunWeapon"};
+}
+
+// Drawn afresh every shot, so the same barrel may fire twice running.
+Vector3 MiniGunWeapon::GetSpawnPoint() {
+    if (_transforms.empty()) return Weapon::GetSpawnPoint();
+    _index = Random::Range(0, static_cast<int>(_transforms.size()));
+    const Transform* barrel = _transforms[static_cast<size_t>(_index)].Get();
+    return barrel ? barrel->position() : Weapon::GetSpawnPoint();
+}
+
+void MiniGunWeapon::PlayMuzzleFlash() {
+    if (_index < 0 || static_cast<size_t>(_index) >= _particles.size()) return;
+    if (ParticleSystem* flash = _particles[static_cast<size_t>(_index)].Get()) flash->Play(true);
+}
+
+void MiniGunWeapon::StopMuzzleFlash() {
+    for (const Ref<ParticleSystem>& flash : _particles)
+        if (flash) flash->Stop(true, StopBehavior::StopEmitting);
+}
+
+}  // namespace rb

@@ -1,0 +1,20 @@
+#include "game/combat/TrailParticle.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace rb {
+
+namespace {
+const ComponentRegistration<TrailParticle> kRegistration{"TrailParticle"};
+}
+
+void TrailParticle::Play() {
+    if (_particle) _particle->Play();
+}
+
+void TrailParticle::Stop() {
+    if (_trail) _trail->Clear();
+    if (_particle) _particle->Stop(true, StopBehavior::StopEmittingAndClear);
+}
+
+}  // namespace rb

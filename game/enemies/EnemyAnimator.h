@@ -1,0 +1,31 @@
+#pragma once
+// A soldier's animations over its animation controller: states "Shoot", "TakeHit", "Drive", "Win"
+// and "Win2".
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Animator.h"
+#include "game/enemies/IEnemyAnimator.h"
+
+namespace rb {
+
+class EnemyAnimator final : public Component, public IEnemyAnimator {
+public:
+    // Fraction of the current state's length that a shot or a flinch blends over.
+    static constexpr float kCrossFade = 0.05f;
+
+    void Fields(FieldVisitor& v) override { v("_animator", _animator); }
+
+    void PlayShoot() override;
+    void PlayTakeHit() override;
+    void PlayDrive() override;
+    // "Win" or "Win2", even odds.
+    void PlayWin() override;
+    void DisableAnimator() override;
+
+private:
+    void Awake() override;
+
+    Ref<Animator> _animator;  // the soldier's own when the template leaves it empty
+};
+
+}  // namespace rb

@@ -1,0 +1,35 @@
+#pragma once
+// Chooses which of the level's three camera rigs shows the game (mission, weapon choice, victory)
+// by giving it the highest priority. Level content calls the public switches (also by name from a
+// clip event: "EnableMissionCamera", "EnableSelectWeaponCamera").
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/CameraRig.h"
+
+namespace rb {
+
+class CameraManager final : public Component {
+public:
+    static constexpr int kLivePriority = 100;
+    static constexpr int kIdlePriority = 1;
+
+    void Fields(FieldVisitor& v) override {
+        v("_missionCamera", _missionCamera, Required{});
+        v("_selectWeaponCamera", _selectWeaponCamera, Required{});
+        v("_victoryCamera", _victoryCamera, Required{});
+    }
+
+    void EnableMissionCamera();
+    void EnableSelectWeaponCamera();
+
+private:
+    void EnableWinCamera();
+    void TurnOffCameras();
+    void SetPriorities(int mission, int selectWeapon, int victory);
+
+    Ref<CameraRig> _missionCamera;
+    Ref<CameraRig> _selectWeaponCamera;
+    Ref<CameraRig> _victoryCamera;
+};
+
+}  // namespace rb
