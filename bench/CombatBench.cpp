@@ -137,8 +137,15 @@ struct Fight {
 
 void BM_CombatFrame(benchmark::State& state) {
     auto fight = std::make_unique<Fight>();
-    // Warm-up: every pool has met its peak demand and every sequence pool its peak size.
-    fight->loop.RunFrames(1200);
+    // Warm-up: every pool has met its peak demand and every sequence pool its peak size. The fight
+    // is random, so peaks keep creeping up for a while: warm up until a whole minute of fighting
+    // passes without a single allocation (or give up after ten).
+    fight->loop.RunFrames(3600);
+    for (int minute = 0; minute < 10; ++minute) {
+        const uint64_t before = bench::AllocationCount();
+        fight->loop.RunFrames(3600);
+        if (bench::AllocationCount() == before) break;
+    }
 
     int64_t frames = 0, rays = 0, tracers = 0, shells = 0;
     double effectSeconds = 0.0;  // effects out playing, times their duration share: effects started

@@ -1,6 +1,7 @@
 #include "engine/sequence/Sequence.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -11,15 +12,51 @@ namespace rb {
 
 namespace {
 // Size-bucketed free lists for coroutine frames. Main thread only, like everything in the loop.
+// An empty bucket is refilled a block of frames at a time, so a fight whose number of running
+// sequences keeps creeping to new peaks reaches the heap once per block instead of once per frame.
 constexpr std::size_t kBucketBytes = 64;
 constexpr std::size_t kBuckets = 32;  // frames up to 2 KiB are recycled; larger ones use the heap
+constexpr std::size_t kFramesPerBlock = 16;
 
-struct FramePool {
-    std::vector<void*> free[kBuckets];
+// Under AddressSanitizer every frame comes from the heap, so that a sequence touched after its
+// end is reported instead of landing in a recycled frame.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleFrames = false;
+#else
+constexpr bool kRecycleFrames = true;
+#endif
+
+std::size_t BucketOf(std::size_t size) { return size == 0 ? 1 : (size + kBucketBytes - 1) / kBucketBytes; }
+
+class FramePool {
+public:
     ~FramePool() {
-        for (auto& list : free)
-            for (void* p : list) ::operator delete(p);
+        for (void* block : _blocks) ::operator delete(block);
     }
+    void* Take(std::size_t bucket) {
+        auto& list = _free[bucket];
+        if (list.empty()) Refill(bucket);
+        void* frame = list.back();
+        list.pop_back();
+        return frame;
+    }
+    // Never allocates: the list has room for every frame ever carved for its bucket.
+    void Give(std::size_t bucket, void* frame) noexcept { _free[bucket].push_back(frame); }
+
+private:
+    void Refill(std::size_t bucket) {
+        const std::size_t frameBytes = bucket * kBucketBytes;
+        _carved[bucket] += kFramesPerBlock;
+        _free[bucket].reserve(_carved[bucket]);
+        _blocks.reserve(_blocks.size() + 1);
+        auto* block = static_cast<std::byte*>(::operator new(frameBytes * kFramesPerBlock));
+        _blocks.push_back(block);
+        for (std::size_t i = kFramesPerBlock; i-- > 0;) _free[bucket].push_back(block + i * frameBytes);
+    }
+
+    std::vector<void*> _free[kBuckets];
+    std::size_t _carved[kBuckets] = {};
+    std::vector<void*> _blocks;  // what the frames were carved from; released at exit
 };
 FramePool& Pool() {
     static FramePool pool;
@@ -28,28 +65,16 @@ FramePool& Pool() {
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
-    const std::size_t bucket = (size + kBucketBytes - 1) / kBucketBytes;
-    if (bucket < kBuckets) {
-        auto& list = Pool().free[bucket];
-        if (!list.empty()) {
-            void* p = list.back();
-            list.pop_back();
-            return p;
-        }
-        return ::operator new(bucket * kBucketBytes);
-    }
+    const std::size_t bucket = BucketOf(size);
+    if (kRecycleFrames && bucket < kBuckets) return Pool().Take(bucket);
     return ::operator new(size);
 }
 
 void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
-    const std::size_t bucket = (size + kBucketBytes - 1) / kBucketBytes;
-    if (bucket < kBuckets) {
-        auto& list = Pool().free[bucket];
-        try {
-            list.push_back(p);
-            return;
-        } catch (...) {
-        }
+    const std::size_t bucket = BucketOf(size);
+    if (kRecycleFrames && bucket < kBuckets) {
+        Pool().Give(bucket, p);
+        return;
     }
     ::operator delete(p);
 }
