@@ -1,6 +1,9 @@
 #include "engine/render/AnimationEvents.h"
 
+#include <charconv>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace rb {
 
@@ -24,6 +27,15 @@ bool AnimationEventMethods::IsRegistered(std::string_view method) {
     for (const Entry& e : Entries())
         if (e.method == method) return true;
     return false;
+}
+
+std::optional<int> AnimationEventMethods::ParseInt(std::string_view method, std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc() && stop == end) return value;
+    Log().warn("clip event '{}' needs a whole number, not '{}': not called", method, text);
+    return std::nullopt;
 }
 
 int AnimationEventMethods::Dispatch(GameObject& object, std::string_view method, std::string_view argument) {

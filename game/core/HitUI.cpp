@@ -12,10 +12,14 @@ void HitUI::Show(BulletType type) {
     if (!_damageUITween.IsActive() && _damageUI) {
         // The fade out is remembered in its turn, so the flash counts as running until it has
         // faded out completely.
-        _damageUITween = FadeTo(1.0f).OnComplete([this] {
-            _damageUITween = FadeTo(0.0f).OnComplete([this] {
-                _damageUITween.Kill();
-                _damageUITween = Tween();
+        // The fade's target may sit on another object than this indicator, so the callbacks hold
+        // the indicator by reference and do nothing once it is gone.
+        _damageUITween = FadeTo(1.0f).OnComplete([self = Ref<HitUI>(this)] {
+            if (!self || !self->_damageUI) return;
+            self->_damageUITween = self->FadeTo(0.0f).OnComplete([self] {
+                if (!self) return;
+                self->_damageUITween.Kill();
+                self->_damageUITween = Tween();
             });
         });
     }

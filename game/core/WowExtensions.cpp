@@ -20,6 +20,8 @@ void WowExtensions::DestroyChildren(Transform& parent, bool immediate) {
     if (immediate) {
         // Destroying at once shrinks the child list under us: walk it from the end.
         for (int i = parent.childCount() - 1; i >= 0; --i) {
+            // A child's own clean-up may have taken siblings with it.
+            if (i >= parent.childCount()) continue;
             GameObject& child = parent.GetChild(i)->gameObject();
             KillTweensOf(child);
             parent.scene().DestroyImmediate(child);

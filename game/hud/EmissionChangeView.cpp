@@ -1,6 +1,7 @@
 #include "game/hud/EmissionChangeView.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/AnimationEvents.h"
 #include "engine/render/Material.h"
 
 namespace rb {
@@ -9,21 +10,24 @@ namespace {
 const ComponentRegistration<EmissionChangeView> kRegistration{"EmissionChangeView"};
 }
 
+// Registered for clip events: a hit animation can flash the mesh by name.
+const AnimationEventMethod<EmissionChangeView> kAnimateEvent{"Animate", &EmissionChangeView::Animate};
+
 void EmissionChangeView::Animate() {
     if (!_renderer) return;
-    // The way back is started from the view, which may be gone by then while its renderer lives on.
-    TweenEmission(_hitColor).OnComplete([self = Ref<EmissionChangeView>(this)] {
-        if (self) self->TweenEmission(self->_baseColor);
-    });
+    // The way back needs only the renderer, so a view destroyed mid-flash never leaves its mesh
+    // glowing.
+    TweenEmission(*_renderer, _hitColor, _hitDuration)
+        .OnComplete([renderer = _renderer, base = _baseColor, seconds = _hitDuration] {
+            if (renderer) TweenEmission(*renderer, base, seconds);
+        });
 }
 
 // The renderer's own material copy: one mesh flashing never lights the others that share its look.
-Tween EmissionChangeView::TweenEmission(const Color& to) {
-    if (!_renderer) return Tween();
-    MeshRenderer& renderer = *_renderer;
+Tween EmissionChangeView::TweenEmission(MeshRenderer& renderer, const Color& to, float seconds) {
     return Tween::To<Color>(
         renderer, [&renderer] { return renderer.material().GetColor(Material::kEmissionColor); },
-        [&renderer](Color c) { renderer.material().SetColor(Material::kEmissionColor, c); }, to, _hitDuration);
+        [&renderer](Color c) { renderer.material().SetColor(Material::kEmissionColor, c); }, to, seconds);
 }
 
 }  // namespace rb

@@ -19,7 +19,7 @@ public:
     virtual void Animate();
 
 private:
-    Tween TweenEmission(const Color& to);
+    static Tween TweenEmission(MeshRenderer& renderer, const Color& to, float seconds);
 
     Ref<MeshRenderer> _renderer;
     Color _hitColor = Color::White();

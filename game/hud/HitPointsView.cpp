@@ -4,12 +4,15 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/render/AnimationEvents.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<HitPointsView> kRegistration{"HitPointsView"};
-}
+// A clip can drive the bar: the event "AnimateHpValue" with the hit points as its text.
+const AnimationEventMethod<HitPointsView> kAnimateHpValueEvent{"AnimateHpValue", &HitPointsView::AnimateHpValue};
+}  // namespace
 
 void HitPointsView::Init(int maxHp) {
     _maxHp = maxHp;

@@ -128,5 +128,20 @@ TEST_F(HitUITest, AnIndicatorDestroyedMidFlashLeavesNothingBehind) {
     SUCCEED();
 }
 
+// An overlay may fade a group kept on another object, and an indicator that never woke up is
+// destroyed without its clean-up: the flash still must not reach back into it.
+TEST_F(HitUITest, AnIndicatorGoneMidFlashLeavesItsGroupOnAnotherObjectAlone) {
+    CanvasGroup& overlay = world.scene.CreateGameObject("Overlay").AddComponent<CanvasGroup>();
+    GameObject& object = world.scene.CreateGameObject("Sleeping Indicator");
+    object.SetActive(false);
+    HitUI& sleeping = object.AddComponent<HitUI>();
+    test::SetRef(sleeping, "_damageUI", overlay);
+    sleeping.Show(BulletType::Rifle);
+    world.RunFor(0.1f);
+    world.scene.DestroyImmediate(object);
+    world.RunFor(1.0f);
+    EXPECT_GT(overlay.alpha(), 0.99f) << "the fade in ran its course and nothing faded it out";
+}
+
 }  // namespace
 }  // namespace rb

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "engine/math/Random.h"
 #include "engine/ui/Text.h"
+#include "game/core/Helper.h"
 #include "game/economy/FlyingIconShares.h"
 #include "game/economy/ResourceHandler.h"
 #include "game/economy/ResourceView.h"
@@ -108,6 +110,18 @@ TEST_F(ResourceViewTest, AnAdditionFliesItsIconsAndTheDisplayEndsOnTheBalance) {
         EXPECT_EQ(static_cast<int>(view->idleIconCount()), c.icons) << c.value << ": every icon is back";
         world.scene.DestroyImmediate(view->gameObject());
     }
+}
+
+TEST_F(ResourceViewTest, AnAdditionNearTheTopEndsOnTheLargestBalanceInsteadOfWrapping) {
+    const int top = std::numeric_limits<int>::max();
+    store.SetInt("IntDataValue Money", top - 10);
+    MakeView();
+    world.RunFrames(2);
+    Add(100);
+    Settle();
+    EXPECT_EQ(ResourceHandler::GetResourceCount(Type::Money), top);
+    EXPECT_EQ(Money().currentResourceCount(), top);
+    EXPECT_EQ(Label(), Helper::GetShortMoneyString(top));
 }
 
 TEST_F(ResourceViewTest, TheDisplayCountsUpAsIconsLand) {

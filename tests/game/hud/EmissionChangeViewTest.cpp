@@ -64,12 +64,12 @@ TEST_F(EmissionChangeViewTest, OnlyTheFlashingRenderersOwnMaterialChanges) {
     EXPECT_FALSE(Near(Emission(*renderer), Color::Black()));
 }
 
-TEST_F(EmissionChangeViewTest, AViewDestroyedMidFlashLeavesTheRendererWhereItWas) {
+TEST_F(EmissionChangeViewTest, AViewDestroyedMidFlashStillLetsItsMeshFadeBack) {
     view->Animate();
     world.RunFor(0.1f);
     world.scene.DestroyImmediate(*view);
-    world.RunFor(0.5f);  // the way back belongs to the view: it is not started
-    EXPECT_TRUE(Near(Emission(*renderer), hit, 0.05f));
+    world.RunFor(0.5f);
+    EXPECT_TRUE(Near(Emission(*renderer), base, 0.01f)) << "a mesh is never left glowing";
 }
 
 }  // namespace

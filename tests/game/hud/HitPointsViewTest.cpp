@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/AnimationEvents.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/support/TestWorld.h"
 
@@ -129,6 +131,24 @@ TEST_F(HitPointsViewTest, AnAnimatedChangeToNegativeHitPointsEndsEmpty) {
     view->AnimateHpValue(-40);
     world.RunFor(1.3f);
     EXPECT_EQ(fill->fillAmount(), 0.0f);
+}
+
+// Levels drive the bar from clip events: "AnimateHpValue" carries the hit points as text.
+TEST_F(HitPointsViewTest, AClipEventAnimatesTheBarToTheHitPointsItCarries) {
+    struct Case {
+        const char* text;
+        float fill;
+        bool warned;
+    };
+    for (Case c : {Case{"50", 0.5f, false}, Case{"half", 1.0f, true}, Case{"", 1.0f, true}}) {
+        SCOPED_TRACE(c.text);
+        view->Init(100);
+        LogCapture log;
+        EXPECT_EQ(AnimationEventMethods::Dispatch(view->gameObject(), "AnimateHpValue", c.text), 1);
+        world.RunFor(1.2f);
+        EXPECT_EQ(fill->fillAmount(), c.fill);
+        EXPECT_EQ(log.Contains("needs a whole number"), c.warned);
+    }
 }
 
 }  // namespace
