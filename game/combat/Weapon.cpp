@@ -41,7 +41,7 @@ Bullet* Weapon::TryShoot(const Vector3& target, bool addSpread) {
     _isWaitNextBullet = true;
 
     const Vector3 spawn = GetSpawnPoint();
-    const Vector3 aim = addSpread ? AimWithSpread(target) : target;
+    const Vector3 aim = addSpread ? AimWithSpread(*bullet, target) : target;
     bullet->Shoot(spawn, aim);
 
     const BulletData& data = *_bulletData;
@@ -65,13 +65,18 @@ Bullet* Weapon::TryShoot(const Vector3& target, bool addSpread) {
 
 Bullet* Weapon::TryShoot(const Vector3& target, PlayerAim& playerAim, bool addSpread) {
     Bullet* bullet = TryShoot(target, addSpread);
-    if (bullet) bullet->OnHitDamageable.Add(&playerAim, &PlayerAim::FillDamageCross);
+    // The aim is held by reference: it may be gone before a slow shot lands.
+    if (bullet)
+        bullet->OnHitDamageable.Add(&playerAim, [aim = Ref<PlayerAim>(playerAim)](Bullet& sender, BulletHitEventArgs args) {
+            if (aim) aim->FillDamageCross(sender, args);
+        });
     return bullet;
 }
 
-Vector3 Weapon::AimWithSpread(const Vector3& target) {
+Vector3 Weapon::AimWithSpread(const Bullet& bullet, const Vector3& target) {
     const BulletData& data = *_bulletData;
-    const Vector3 spread = data.GetSpread(static_cast<float>(scene().time().time) - _shootStartTime);
+    const BulletData& fired = bullet.bulletData() ? *bullet.bulletData() : data;
+    const Vector3 spread = fired.GetSpread(static_cast<float>(scene().time().time) - _shootStartTime);
     if (_handsTransform) {
         const Vector3 punch = spread * data.SpreadImpact + math::kBack * data.RecoilImpact;
         tween::PunchPosition(*_handsTransform, punch, data.DelayBetweenBullets * kPunchShareOfDelay, kPunchVibrato,

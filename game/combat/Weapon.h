@@ -80,7 +80,8 @@ protected:
 
 private:
     // The aim point for this shot; with spread, also the hands' recoil.
-    Vector3 AimWithSpread(const Vector3& target);
+    // The spread comes from the fired bullet's own settings (those of its pool).
+    Vector3 AimWithSpread(const Bullet& bullet, const Vector3& target);
     // The one wait between shots or for a reload: a new one replaces the one that runs, so a
     // reload asked for during a shot's delay lasts its full ReloadTime.
     void StartWait(float seconds);

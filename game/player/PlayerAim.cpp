@@ -52,7 +52,7 @@ void PlayerAim::StopChangeCrossHair() {
 }
 
 void PlayerAim::FillDamageCross(Bullet& sender, BulletHitEventArgs hitEventArgs) {
-    sender.OnHitDamageable.Remove(this, &PlayerAim::FillDamageCross);
+    sender.OnHitDamageable.Remove(this);  // the weapon subscribed it under the aim's address
     if (_damageCross) _damageCross->SetFillAmount(hitEventArgs);
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/math/MathUtil.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/combat/LayersIds.h"
 #include "game/combat/RifleBullet.h"
 #include "tests/game/combat/CombatFixture.h"
@@ -90,6 +92,11 @@ TEST_F(RifleBulletTest, AHitShowsDamagesAndRicochetsByWhatItStruck) {
         if (c.ricochet) {
             EXPECT_GT(travelled, 10.0f) << "a ricochet flies off";
             EXPECT_LT(nearestToBystander, 1.5f) << "the ricochet passes through the bystander";
+            world.RunFor(0.5f);  // the ricochet has landed; the return is still to come
+            const BulletData& data = *Asset(c.settings);
+            const Vector3 landed = hitPoint + away * (data.ShootLength * data.BouncePower);
+            EXPECT_LT(glm::length(bullet->transform().position() - landed), 1e-2f)
+                << "the mirror image of the shot, ShootLength × BouncePower long";
         } else {
             EXPECT_LT(travelled, 1e-3f) << "no ricochet: the bullet waits on the hit point";
         }
@@ -97,6 +104,35 @@ TEST_F(RifleBulletTest, AHitShowsDamagesAndRicochetsByWhatItStruck) {
         world.RunFor(1.2f);
         EXPECT_FALSE(bullet->gameObject().activeSelf()) << "back in the pool";
     }
+}
+
+// A ricochet leaves along the mirror image of the shot, thrown off by the weapon's full spread
+// (as after two seconds of fire), over ShootLength × BouncePower.
+TEST_F(RifleBulletTest, ARicochetIsThrownOffByTheFullSpreadOfItsWeapon) {
+    BulletData& rifle = *Asset("combat_Rifle");
+    rifle.Spread = Vector3(0.1f, 0.1f, 0.0f);
+    BulletPool& pool = Pool();
+    Wall({0, 1, 10}, {40, 40, 1}, LayersIds::Default, "Wall");
+    const float length = rifle.ShootLength * rifle.BouncePower;
+    float widest = 0.0f;
+    for (int shot = 0; shot < 8; ++shot) {
+        SCOPED_TRACE(shot);
+        const Vector3 from(static_cast<float>(shot) - 4.0f, 1.0f, 0.0f);
+        Bullet* bullet = pool.TakeBullet(rifle.Type);
+        ASSERT_NE(bullet, nullptr);
+        bullet->Shoot(from, from + Vector3(0, 0, 10));
+        ASSERT_TRUE(RunUntilReacted(world, *bullet));
+        const Vector3 hitPoint = bullet->transform().position();
+        world.RunFor(0.8f);  // landed, not yet back in the pool
+        // Straight at the wall, the mirror image points straight back.
+        const Vector3 off = bullet->transform().position() - (hitPoint + Vector3(0, 0, -length));
+        EXPECT_LE(std::abs(off.x), 0.1f * length + 1e-3f);
+        EXPECT_LE(std::abs(off.y), 0.1f * length + 1e-3f);
+        EXPECT_NEAR(off.z, 0.0f, 1e-3f);
+        widest = std::max({widest, std::abs(off.x), std::abs(off.y)});
+        world.RunFor(0.5f);
+    }
+    EXPECT_GT(widest, 1.0f) << "the spread throws ricochets off the mirror line";
 }
 
 TEST_F(RifleBulletTest, TheRayPassesThroughLayersTheWeaponDoesNotTarget) {
@@ -139,10 +175,18 @@ TEST_F(RifleBulletTest, AMissFliesTheWholeRayAndComesBackAtFlyTime) {
     BulletPool& pool = Pool();
     Bullet* bullet = pool.TakeBullet(BulletType::Rifle);
     ASSERT_NE(bullet, nullptr);
+    auto* streak = bullet->GetComponentInChildren<ParticleSystem>(true);
+    auto* trail = bullet->GetComponentInChildren<TrailRenderer>(true);
+    ASSERT_TRUE(streak && trail);
     const double shotAt = world.Now();
     bullet->Shoot({0, 1, 0}, {0, 1, 1});
+    int mostTrailPoints = 0;
     while (bullet->gameObject().activeSelf() && world.Now() - shotAt < 2.0) {
         world.Frame();
+        if (bullet->gameObject().activeSelf()) {
+            EXPECT_TRUE(streak->isEmitting()) << "the streak plays while the bullet is out";
+            mostTrailPoints = std::max(mostTrailPoints, trail->pointCount());
+        }
         if (bullet->gameObject().activeSelf() && world.Now() - shotAt > 0.3) {
             EXPECT_NEAR(bullet->transform().position().z, rifle->ShootLength, 1e-3f) << "parked at the ray's end";
         }
@@ -151,6 +195,11 @@ TEST_F(RifleBulletTest, AMissFliesTheWholeRayAndComesBackAtFlyTime) {
     EXPECT_FALSE(bullet->hasReacted());
     EXPECT_GE(out, rifle->FlyTime - 1e-4);
     EXPECT_LE(out, rifle->FlyTime + kFrame + 1e-4) << "returned in the frame FlyTime ran out";
+    EXPECT_GT(mostTrailPoints, 0) << "the flight drew a trail";
+    // Back in the pool with nothing left of its streak, so its next shot starts clean.
+    EXPECT_FALSE(streak->isEmitting());
+    EXPECT_EQ(streak->particleCount(), 0);
+    EXPECT_EQ(trail->pointCount(), 0);
 }
 
 TEST_F(RifleBulletTest, AHitCountsOnlyWhenTheTracerArrivesWithinFlyTime) {

@@ -10,6 +10,7 @@
 #include "engine/math/Random.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/BulletPool.h"
+#include "game/combat/DestructableObject.h"
 #include "game/enemies/Enemy.h"
 #include "tests/game/player/AimScene.h"
 
@@ -284,6 +285,19 @@ TEST_F(WeaponTest, TheHandsPunchBackAlongTheRecoilAndTheSpreadThenComeToRest) {
         EXPECT_EQ(arms->localPosition(), rest) << c.name << ": back at rest";
         s.world.RunFor(2.1f);
     }
+}
+
+TEST_F(WeaponTest, AShotLandingAfterItsAimWasDestroyedStillHurtsAndReportsToNoOne) {
+    Arm(30, 0, false);
+    GameObject& crate = s.Place("combat_crate");
+    crate.transform().SetPosition(muzzle->position() + Vector3(0, 0, 10));
+    Physics::SyncTransforms();
+    Bullet* bullet = weapon->TryShoot(muzzle->position() + Vector3(0, 0, 10), *s.aim, false);
+    ASSERT_NE(bullet, nullptr);
+    DestroyImmediate(s.aim->gameObject());
+    for (int frame = 0; frame < 10 && !bullet->hasReacted(); ++frame) s.world.Frame();
+    ASSERT_TRUE(bullet->hasReacted());
+    EXPECT_FALSE(crate.GetComponent<DestructableObject>()->IsAlive()) << "the hit still counts";
 }
 
 TEST_F(WeaponTest, ThePlayersShotTellsTheAimWhatItDamagedAndLetsGoOfTheBullet) {
