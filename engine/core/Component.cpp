@@ -36,6 +36,8 @@ void Component::StopSequence(SequenceHandle& handle) {
 void Component::StopAllSequences() { scene().sequences().StopAll(*this); }
 
 void Component::Invoke(float seconds, SequenceScheduler::Callback callback) {
+    // A destroyed component's delayed calls were already cancelled; a new one would outlive it.
+    if (!IsAlive()) return;
     scene().sequences().Invoke(this, seconds, std::move(callback));
 }
 

@@ -127,6 +127,7 @@ private:
     bool _dontDestroyOnLoad = false;
     bool _destroyRequested = false;
     bool _suspended = false;  // a copy being built by Instantiate: not active until it is complete
+    bool _beingDestroyed = false;  // inside its destruction's callbacks: its place in the tree is fixed
     int _sceneHandle = 0;
     size_t _ownerIndex = 0;  // slot in the scene's object list, for O(1) removal
     Transform* _transform = nullptr;

@@ -361,6 +361,9 @@ void Scene::DestroyGameObjectNow(GameObject& object) {
     if (!object.IsAlive()) return;
     auto& list = Scratch();
     CollectSubtree(object, list);
+    // The dying tree keeps its shape through the callbacks below: none of it can be moved out
+    // (it would be freed while still linked to the living).
+    for (GameObject* o : list) o->_beingDestroyed = true;
     // Everything that was enabled is disabled first, then everything that woke is told it dies.
     for (GameObject* o : list) {
         if (!o->IsAlive()) continue;
@@ -383,8 +386,13 @@ void Scene::DestroyGameObjectNow(GameObject& object) {
             }
         }
     }
-    for (GameObject* o : list) {
+    // Gathered again: the callbacks may have made new children under the dying tree (never woken,
+    // as the tree is inactive); they go with it.
+    auto& dying = Scratch();
+    CollectSubtree(object, dying);
+    for (GameObject* o : dying) {
         if (!o->IsAlive()) continue;
+        o->_beingDestroyed = true;
         for (auto& c : o->_components) {
             if (!c->IsAlive()) continue;
             if (_sequences) {
@@ -405,7 +413,7 @@ void Scene::DestroyGameObjectNow(GameObject& object) {
         auto& roots = object._isTemplate ? _templateRoots : _roots;
         roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
     }
-    for (GameObject* o : list) {
+    for (GameObject* o : dying) {
         const size_t idx = o->_ownerIndex;
         if (idx >= _objects.size() || _objects[idx].get() != o) continue;
         std::unique_ptr<GameObject> owned = std::move(_objects[idx]);
@@ -417,6 +425,7 @@ void Scene::DestroyGameObjectNow(GameObject& object) {
         _deadObjects.push_back(std::move(owned));
     }
     _orderDirty = true;
+    ReleaseScratch();
     ReleaseScratch();
 }
 

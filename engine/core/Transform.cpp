@@ -113,6 +113,11 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 
 void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     if (newParent == _parent) return;
+    if (gameObject()._beingDestroyed || (newParent && newParent->gameObject()._beingDestroyed)) {
+        Log().error("'{}' cannot change parent: {} being destroyed", gameObject().name(),
+                    gameObject()._beingDestroyed ? "it is" : "its new parent is");
+        return;
+    }
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
         Log().error("'{}' cannot become a child of its own descendant '{}'", gameObject().name(),
                     newParent->gameObject().name());

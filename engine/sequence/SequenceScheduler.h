@@ -46,8 +46,16 @@ public:
     // Every sequence hosted by a component for which `pred` is true (deactivation of an object).
     template <class Pred>
     void StopAllWhere(Pred pred) {
-        for (SequenceTask* t : _running)
+        // Each stop would compact the list under the walk and skip the next sequence: the list is
+        // kept whole until every sequence has been looked at. By index, as a stopped sequence's
+        // clean-up may start others.
+        ++_iterating;
+        for (size_t i = 0; i < _running.size(); ++i) {
+            SequenceTask* t = _running[i];
             if (t->active && pred(t->host)) StopTask(*t);
+        }
+        --_iterating;
+        Compact();
     }
 
     // Delayed calls on scaled time; only CancelInvokes (host destroyed) ends them.

@@ -327,7 +327,7 @@ void TweenCore::Reset() {
     delayElapsed = 0.0;
     position = 0.0;
     completedLoops = 0;
-    started = complete = killed = targetLost = busy = completeRequested = completeWithCallbacks = false;
+    started = complete = killed = targetLost = busy = completeRequested = completeWithCallbacks = killRequested = false;
     channel.emplace<std::monostate>();
     offsets.clear();
     items.clear();

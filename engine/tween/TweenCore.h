@@ -84,6 +84,7 @@ public:
     bool targetLost = false;
     bool busy = false;              // inside its own advance: controls that would recurse are deferred
     bool completeRequested = false;
+    bool killRequested = false;  // killed from one of its own callbacks: dies once the step unwinds
     bool completeWithCallbacks = false;
 
     // --- values -----------------------------------------------------------------------------------

@@ -81,16 +81,21 @@ void TweenManager::Pass(bool unscaled, double dt) {
     const size_t count = _active.size();
     for (size_t i = 0; i < count; ++i) {
         TweenCore& core = *_active[i];
-        if (!Live(core) || core.unscaled != unscaled || core.paused) continue;
+        if (!Live(core) || core.unscaled != unscaled) continue;
+        // A paused tween still dies with its target.
         if (!core.TargetAlive()) {
             core.targetLost = true;
+        } else if (core.paused) {
+            continue;
         } else {
             core.busy = true;
             core.Advance(dt);
             core.busy = false;
             if (core.completeRequested && !core.Stopped()) core.CompleteNow(core.completeWithCallbacks);
         }
-        if (core.complete || core.targetLost) MarkKilled(core);
+        // An endless tween asked to complete and die from its own callback has no end to reach:
+        // it just dies.
+        if (core.complete || core.targetLost || core.killRequested) MarkKilled(core);
         if (core.killed) _needsCompact = true;
     }
     --_iterating;
@@ -138,6 +143,7 @@ void TweenManager::Kill(TweenCore& core, bool complete) {
     if (!Live(core)) return;
     if (complete && core.busy) {
         core.completeRequested = true;  // the pass completes it, then it dies
+        core.killRequested = true;
         return;
     }
     if (complete) Complete(core, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/math/MathUtil.h"
 #include "tests/support/TestWorld.h"
 
@@ -59,6 +60,46 @@ TEST(Ref, DestroyImmediateNullsAtOnce) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(go.GetComponent<Target>(), nullptr);
     EXPECT_TRUE(Ref<GameObject>(go));
+}
+
+// Tries to save its child from its own destruction (letting a trail fade out on its own), or
+// leaves a new child behind while it goes.
+class Rescuer : public Component {
+public:
+    enum class Move { DetachChild, AdoptChild, MakeChild } move = Move::DetachChild;
+    Ref<GameObject> outsider;
+    Ref<GameObject>* made = nullptr;
+    void OnDestroy() override {
+        Transform* child = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
+        switch (move) {
+            case Move::DetachChild: if (child) child->SetParent(nullptr); break;
+            case Move::AdoptChild: if (child && outsider) child->SetParent(&outsider->transform()); break;
+            case Move::MakeChild: *made = scene().CreateGameObject("Left behind", &transform()); break;
+        }
+    }
+};
+
+TEST(Destroy, NothingLeavesADyingTreeAndWhatIsMadeInsideItGoesWithIt) {
+    for (auto move : {Rescuer::Move::DetachChild, Rescuer::Move::AdoptChild, Rescuer::Move::MakeChild}) {
+        SCOPED_TRACE(static_cast<int>(move));
+        test::TestWorld world;
+        LogCapture log;
+        GameObject& outsider = world.Create("Outsider");
+        GameObject& parent = world.Create("Parent");
+        Ref<GameObject> child(world.Create("Child", &parent.transform()));
+        auto& rescuer = parent.AddComponent<Rescuer>();
+        rescuer.move = move;
+        rescuer.outsider = outsider;
+        Ref<GameObject> made;
+        rescuer.made = &made;
+        world.scene.Destroy(parent);
+        world.RunFrames(2);  // freed at the end of the frame; the roots are walked again after
+        EXPECT_FALSE(child) << "the child goes with its parent";
+        EXPECT_EQ(outsider.transform().childCount(), 0);
+        EXPECT_EQ(world.scene.roots().size(), 1u) << "only the outsider is left";
+        if (move == Rescuer::Move::MakeChild) EXPECT_FALSE(made) << "made inside the dying tree, gone with it";
+        else EXPECT_TRUE(log.Contains("cannot change parent"));
+    }
 }
 
 TEST(Instantiate, CopiesFieldsAndRemapsReferencesInsideTheTree) {

@@ -131,6 +131,53 @@ TEST(Sequence, StopOneStopAllAndInvokeSurvivesStopAll) {
     EXPECT_EQ(invoked, 1);
 }
 
+// Several sequences on one host, with others elsewhere around them: every way of ending a
+// host's sequences ends all of them and no other.
+TEST(Sequence, EndingAHostsSequencesEndsEveryOneOfThemAndNoOther) {
+    enum class Ending { StopAll, Deactivate, Destroy };
+    for (Ending ending : {Ending::StopAll, Ending::Deactivate, Ending::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        test::TestWorld world;
+        auto& before = world.Create("before").AddComponent<Host>();
+        GameObject& go = world.Create("h");
+        auto& host = go.AddComponent<Host>();
+        auto& after = world.Create("after").AddComponent<Host>();
+        auto first = before.StartSequence(before.Forever());
+        std::vector<SequenceHandle> mine;
+        for (int i = 0; i < 3; ++i) mine.push_back(host.StartSequence(host.Forever()));
+        auto last = after.StartSequence(after.Forever());
+        switch (ending) {
+            case Ending::StopAll: host.StopAllSequences(); break;
+            case Ending::Deactivate: go.SetActive(false); break;
+            case Ending::Destroy: world.scene.Destroy(go); break;
+        }
+        world.RunFrames(3);  // a survivor of a destroyed host would resume into freed memory
+        for (const SequenceHandle& h : mine) EXPECT_FALSE(h);
+        EXPECT_TRUE(first);
+        EXPECT_TRUE(last);
+    }
+}
+
+// Destroys its object, then asks for a delayed call on itself, in the same update.
+class LastWish : public Component {
+public:
+    int* invoked = nullptr;
+    void Update() override {
+        scene().DestroyImmediate(gameObject());
+        Invoke(0.05f, [this] { ++*invoked; });
+    }
+};
+
+// A delayed call asked for by a component already destroyed never runs (it would run on freed
+// memory).
+TEST(Sequence, AComponentDestroyedFirstCannotScheduleADelayedCall) {
+    test::TestWorld world;
+    int invoked = 0;
+    world.Create("h").AddComponent<LastWish>().invoked = &invoked;
+    world.RunFor(0.2f);
+    EXPECT_EQ(invoked, 0);
+}
+
 TEST(Sequence, InvokeEndsOnlyWithItsHost) {
     test::TestWorld world;
     GameObject& go = world.Create("h");

@@ -229,6 +229,32 @@ TEST_F(Tweens, KillAllStopsEveryTweenOfATargetAndNoOther) {
     EXPECT_EQ(other.value, 10.0f) << "killed with complete: at the end";
 }
 
+TEST_F(Tweens, AnEndlessTweenKilledWithCompletionFromItsOwnCallbackDies) {
+    Counter completed;
+    Tween t;
+    int steps = 0;
+    t = TweenValue(dial, 1.0f, 0.25f).SetLoops(-1).OnComplete(Count(completed, scene)).OnStepComplete([&] {
+        ++steps;
+        t.Kill(true);
+    });
+    world.RunFor(1.0f);
+    EXPECT_EQ(steps, 1) << "it never loops again";
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(completed.count, 0) << "an endless tween has no end to complete";
+}
+
+TEST_F(Tweens, APausedTweenStillDiesWithItsTarget) {
+    GameObject& doomed = world.Create("doomed");
+    Dial& gauge = doomed.AddComponent<Dial>();
+    Tween t = TweenValue(gauge, 1.0f, 1.0f);
+    world.RunFrames(5);
+    EXPECT_EQ(Tween::PauseAll(gauge), 1);
+    world.scene.Destroy(doomed);
+    world.RunFrames(3);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(scene.System<TweenManager>().activeCount(), 0u) << "its slot goes back to the pool";
+}
+
 TEST_F(Tweens, PauseAllAndPlayAllHoldAndResumeATargetsTweens) {
     TweenValue(dial, 1.0f, 1.0f).SetEase(Ease::Linear);
     world.RunFrames(15);
