@@ -48,6 +48,10 @@ int RunWindowed(Scene& scene, FrameLoop& loop, const WindowRunOptions& options) 
     const bool screenshot = !options.screenshotPath.empty();
     Window::Options windowOptions;
     windowOptions.visible = !screenshot;
+    if (!options.warning.empty()) {
+        windowOptions.title += " - " + options.warning;
+        Log().warn("the window's title tells the player: {}", options.warning);
+    }
     std::string error;
     std::unique_ptr<Window> window = Window::Open(windowOptions, &error);
     if (!window) {

@@ -13,6 +13,7 @@ struct WindowRunOptions {
     int frames = -1;             // -1: until closed (screenshots: 120)
     std::string screenshotPath;  // non-empty: render hidden, write this PNG, exit
     std::string sceneName;       // content scene to load; empty: the showcase
+    std::string warning;         // non-empty: shown in the window's title for the whole run
 };
 
 // Loads content/scenes/<name>.json into the scene; false (errors printed) when it cannot be.

@@ -65,12 +65,12 @@ int Run(const Options& options) {
         return kExitOk;
     }
 
-    if (!options.dataDir.empty()) {
-        if (auto error = PrepareDataFolder(options.dataDir)) {
-            Log().warn("{}; nothing will be saved this run", *error);
-        } else {
-            logging::AddFileSink((std::filesystem::path(options.dataDir) / "roadblaze.log").string());
-        }
+    // The log goes to the data folder whether it was given or not; the store says for itself
+    // whether it can be saved (it may live elsewhere with --store).
+    if (auto error = PrepareDataFolder(dataFolder)) {
+        Log().warn("{}; the log stays on the console this run", *error);
+    } else {
+        logging::AddFileSink((dataFolder / "roadblaze.log").string());
     }
 
     // Opens the store (a warning in the log when it falls back to memory) and commits it at exit.
@@ -83,8 +83,13 @@ int Run(const Options& options) {
     Scene scene;
     FrameLoop loop(scene);
     scene.System<StoreCommitSystem>();
+    // A player must see that progress is not being saved, not only the log.
+    const KeyValueStore& store = services.store();
+    const std::string warning = store.persistent() || store.warning().empty()
+                                    ? std::string()
+                                    : "progress is not being saved this run (see roadblaze.log)";
     if (!options.headless || !options.screenshotPath.empty())
-        return RunWindowed(scene, loop, {options.frames, options.screenshotPath, options.sceneName});
+        return RunWindowed(scene, loop, {options.frames, options.screenshotPath, options.sceneName, warning});
     if (!options.sceneName.empty() && !LoadContentScene(scene, options.sceneName)) return kExitBadInput;
 
     const int frames = options.frames >= 0 ? options.frames : 600;

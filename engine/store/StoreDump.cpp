@@ -49,6 +49,8 @@ std::optional<std::string> DumpStore(const std::filesystem::path& file, std::ost
               [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
     for (const StoreEntry& entry : opened.entries) out << StoreEntryJson(entry) << '\n';
     out.flush();
+    // A dump cut short (a full disk, a closed pipe) must not pass for the whole store.
+    if (!out) return "cannot write the dump of the store " + file.string();
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace rb {
 
@@ -233,6 +234,11 @@ StoreFileOpen StoreFile::Open(const std::filesystem::path& path, StoreFileMode m
     auto database = std::make_unique<Database>();
     if (mode == StoreFileMode::Play) {
         if (!MakeWritable(db.get(), failure)) {
+            // SQLite opens a file of a newer file format read-only even when the file itself could
+            // be written: that file will never work here, so it is broken, not unavailable.
+            if (sqlite3_db_readonly(db.get(), "main") == 1 && ::access(path.c_str(), W_OK) == 0)
+                return Problem(std::move(result), StoreFileProblem::Broken,
+                               "it is of a newer database format (" + failure.message + ")");
             const StoreFileProblem problem = Classify(failure.code) == StoreFileProblem::Broken
                                                  ? StoreFileProblem::Broken
                                                  : StoreFileProblem::Unavailable;

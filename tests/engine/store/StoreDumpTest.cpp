@@ -60,6 +60,17 @@ TEST(StoreDump, PrintsEveryEntryAsOneJsonObjectPerLineSortedByKey) {
     ExpectSampleDump(out.str());
 }
 
+TEST(StoreDump, AnOutputThatCannotBeWrittenIsAFailureNotADump) {
+    TempFolder folder;
+    const fs::path file = folder / KeyValueStore::kFileName;
+    WriteSampleStore(file);
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);  // as a full disk or a closed pipe leaves it
+    const auto error = DumpStore(file, out);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("cannot write"), std::string::npos) << *error;
+}
+
 TEST(StoreDump, AMissingFilePrintsNothingAndCreatesNothing) {
     TempFolder folder;
     std::ostringstream out;

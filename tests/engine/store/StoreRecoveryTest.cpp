@@ -89,6 +89,13 @@ TEST(StoreRecovery, AnUnusableFileIsMovedAsideIntactAndAFreshStoreOpens) {
              { KeyValueStore(f).SetInt("Level", 3); }
              Sql(f, "PRAGMA user_version = 99");
          }},
+        {"a newer database file format",
+         [](const fs::path& f) {
+             { KeyValueStore(f).SetInt("Level", 3); }
+             std::string bytes = ReadBytes(f);
+             bytes[18] = 3;  // the file format's write version: this SQLite only reads it
+             WriteBytes(f, bytes);
+         }},
         {"another program's database", [](const fs::path& f) { Sql(f, "CREATE TABLE scores (name TEXT, points INT)"); }},
     };
     for (const BrokenCase& c : cases) {

@@ -74,6 +74,19 @@ TEST(UiContent, SpritesResolveToShapesOrPngFiles) {
     EXPECT_EQ(Resolve("font", "default", folder.root(), error), Font::Default());
     EXPECT_EQ(Resolve("font", "fonts/missing.ttf", folder.root(), error), nullptr);
     EXPECT_NE(error.find("missing.ttf"), std::string::npos) << error;
+
+    // Content reads files of its own folder only: nothing elsewhere on the machine, no devices.
+    std::filesystem::create_directories(folder.root() / "content");
+    std::filesystem::copy_file(folder.root() / "icons/dot.png", folder.root() / "outside.png");
+    for (const char* kind : {"sprite", "font"}) {
+        for (const std::string& name : {std::string("../outside.png"), (folder.root() / "icons/dot.png").string(),
+                                       std::string("/dev/zero"), std::string("icons/../../outside.png")}) {
+            SCOPED_TRACE(std::string(kind) + " " + name);
+            error.clear();
+            EXPECT_EQ(Resolve(kind, name, folder.root() / "content", error), nullptr);
+            EXPECT_FALSE(error.empty());
+        }
+    }
 }
 
 class UiTemplates : public test::UiScene {};
