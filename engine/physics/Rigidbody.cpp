@@ -62,7 +62,10 @@ void Rigidbody::SetKinematic(bool isKinematic) {
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
     _freezeRotation = freeze;
-    if (_slot && _slot->inWorld) _slot->world->ApplyBodySettings(*_slot);
+    if (freeze) _angularVelocity = Vector3(0.0f);  // frozen means no turning at all, not only no new spin
+    if (!_slot || !_slot->inWorld) return;
+    _slot->world->ApplyBodySettings(*_slot);
+    if (freeze) _slot->rigid->setAngularVelocity(btVector3(0, 0, 0));
 }
 
 // --- pose --------------------------------------------------------------------------------------------
@@ -144,20 +147,20 @@ void Rigidbody::SetAngularVelocity(const Vector3& degreesPerSecond) {
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (!_slot || !_slot->inWorld) return transform().position();
-    _slot->world->FlushBody(*_slot);
+    _slot->world->CatchUpBody(*_slot);
     return FromBt(_slot->rigid->getCenterOfMassPosition());
 }
 
 void Rigidbody::AddImpulse(const Vector3& impulse) {
     if (!_slot || !_slot->inWorld || _isKinematic) return;
-    _slot->world->FlushBody(*_slot);  // a mass set this frame counts
+    _slot->world->CatchUpBody(*_slot);  // a mass set this frame counts
     _slot->rigid->activate(true);
     _slot->rigid->applyCentralImpulse(ToBt(impulse));
 }
 
 void Rigidbody::AddImpulseAtPosition(const Vector3& impulse, const Vector3& point) {
     if (!_slot || !_slot->inWorld || _isKinematic) return;
-    _slot->world->FlushBody(*_slot);
+    _slot->world->CatchUpBody(*_slot);
     _slot->rigid->activate(true);
     _slot->rigid->applyImpulse(ToBt(impulse), ToBt(point) - _slot->rigid->getCenterOfMassPosition());
 }
@@ -165,7 +168,7 @@ void Rigidbody::AddImpulseAtPosition(const Vector3& impulse, const Vector3& poin
 void Rigidbody::AddExplosionImpulse(float strength, const Vector3& center, float radius, float upwardsModifier) {
     if (!_slot || !_slot->inWorld || _isKinematic) return;
     physics_detail::WorldImpl& world = *_slot->world;
-    world.FlushBody(*_slot);
+    world.CatchUpBody(*_slot);
     const Vector3 com = FromBt(_slot->rigid->getCenterOfMassPosition());
     // The blast reaches the body first at its point nearest the centre.
     Vector3 nearest = com;
@@ -190,7 +193,7 @@ void Rigidbody::AddExplosionImpulse(float strength, const Vector3& center, float
 
 void Rigidbody::AddForce(const Vector3& force) {
     if (!_slot || !_slot->inWorld || _isKinematic) return;
-    _slot->world->FlushBody(*_slot);
+    _slot->world->CatchUpBody(*_slot);
     _slot->rigid->activate(true);
     _slot->rigid->applyCentralForce(ToBt(force));
 }

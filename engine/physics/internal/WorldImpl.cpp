@@ -420,6 +420,11 @@ void WorldImpl::AddBody(Rigidbody& body) {
 
 void WorldImpl::RemoveBody(BodySlot& b) {
     if (!b.inWorld) return;
+    // What it was doing when it left is what it reports while out and comes back with.
+    if (!b.kinematic) {
+        b.body->_velocity = FromBt(b.rigid->getLinearVelocity());
+        b.body->_angularVelocity = FromBt(b.rigid->getAngularVelocity()) * math::kRad2Deg;
+    }
     RemoveRigid(b);
     b.inWorld = false;
     SwapRemove(_bodies, b);
@@ -504,6 +509,11 @@ void WorldImpl::FlushDirty() {
 
 void WorldImpl::FlushBody(BodySlot& b) {
     if (b.dirty) RebuildBody(b);
+}
+
+void WorldImpl::CatchUpBody(BodySlot& b) {
+    FlushBody(b);
+    if (b.inWorld && b.body->transform().version() != b.syncedVersion) TeleportBody(b);
 }
 
 btTransform WorldImpl::ObjectFrame(const BodySlot& b) const {
@@ -703,7 +713,7 @@ Frame WorldImpl::FrameOf(const ColliderSlot& s) const {
 }
 
 Frame WorldImpl::ColliderWorldFrame(ColliderSlot& s) {
-    if (s.owner) FlushBody(*s.owner);
+    if (s.owner) CatchUpBody(*s.owner);
     return FrameOf(s);
 }
 
@@ -755,6 +765,8 @@ void WorldImpl::SyncTransforms() {
                 } else {
                     MarkDirty(*s.owner);
                 }
+                // A body whose part moved is woken, to fall or to find what the part now touches.
+                WakeBody(*s.owner);
             }
         }
         s.syncedVersion = t.version();
@@ -792,20 +804,27 @@ void WorldImpl::SyncOwnColliders(BodySlot& b, uint32_t version) {
         if (&c->collider->transform() == t) c->syncedVersion = version;
 }
 
+void WorldImpl::WriteDynamic(BodySlot& b) {
+    Transform& t = b.body->transform();
+    const btTransform frame = ObjectFrame(b);
+    t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
+    // Read it back at once: a transform left dirty would not notice its parent moving.
+    (void)t.localToWorldMatrix();
+    b.syncedVersion = t.version();
+    SyncOwnColliders(b, b.syncedVersion);
+    PlaceTriggers(b, frame);
+}
+
 void WorldImpl::WriteBack() {
+    bool wroteDynamic = false;
     for (BodySlot* b : _bodies) {
         Transform& t = b->body->transform();
         if (!b->kinematic) {
             const bool active = b->rigid->isActive();
             if (!b->activeAtStepStart && !active) continue;
-            const btTransform frame = ObjectFrame(*b);
-            t.SetPositionAndRotation(FromBt(frame.getOrigin()), FromBt(frame.getRotation()));
-            // Read it back at once: a transform left dirty would not notice its parent moving.
-            (void)t.localToWorldMatrix();
-            b->syncedVersion = t.version();
-            SyncOwnColliders(*b, b->syncedVersion);
-            PlaceTriggers(*b, frame);
+            WriteDynamic(*b);
             SetTriggersActive(*b, active);
+            wroteDynamic = true;
             continue;
         }
         if (b->writeTarget) {
@@ -823,6 +842,21 @@ void WorldImpl::WriteBack() {
             b->rigid->forceActivationState(ISLAND_SLEEPING);
             SetTriggersActive(*b, false);
         }
+    }
+    if (!wroteDynamic) return;
+    // A free body inside another (a vest's plate on a falling soldier) that was written before the
+    // body above it has just been carried along by that later write: it is written again, so that
+    // the order bodies joined the world in never matters. Each round settles one more level.
+    constexpr int kMaxNesting = 8;
+    for (int round = 0; round < kMaxNesting; ++round) {
+        bool moved = false;
+        for (BodySlot* b : _bodies) {
+            if (b->kinematic || b->body->transform().version() == b->syncedVersion) continue;
+            if (!b->activeAtStepStart && !b->rigid->isActive()) continue;
+            WriteDynamic(*b);
+            moved = true;
+        }
+        if (!moved) break;
     }
 }
 

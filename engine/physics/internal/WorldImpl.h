@@ -153,6 +153,9 @@ public:
     Frame BodyFrame(BodySlot& slot);  // the object's pose as the simulation has it
     void TeleportBody(BodySlot& slot);
     void FlushBody(BodySlot& slot);
+    // Before code reads or pushes a body between steps: its shape and its pose as its transform has
+    // them now (a part riding a moving car has moved since the last step).
+    void CatchUpBody(BodySlot& slot);
     void MarkDirty(BodySlot& slot);
     void ActivateKinematic(BodySlot& slot);
     void WakeBody(BodySlot& slot);
@@ -217,6 +220,7 @@ private:
     void UpdateAabb(btCollisionObject& object);  // only once it is in the world
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
     void WriteBack();
+    void WriteDynamic(BodySlot& slot);
     void SyncOwnColliders(BodySlot& slot, uint32_t version);
     btTransform ObjectFrame(const BodySlot& slot) const;  // body frame from the simulation pose
     void SetBodyShape(BodySlot& slot, btCollisionShape* shape);

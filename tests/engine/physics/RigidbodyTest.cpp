@@ -296,5 +296,81 @@ TEST(Rigidbody, ComingBackFromAPoolStartsAtRestWhereItIsPut) {
     EXPECT_NEAR(body.velocity().z, 1.0f, 1e-5f);
 }
 
+// Code pushes a body where its transform is now, even when that moved since the last step (a
+// soldier's part riding a car, set free and thrown in the same frame).
+TEST(Rigidbody, PushesMeetTheBodyWhereItsTransformHasMovedSinceTheLastStep) {
+    TestWorld w;
+    Rigidbody& ball = FloatingBall(w, {100, 0, 0}, 2.0f);
+    w.Frame();
+    ball.transform().SetPosition({5.5f, 0, 0});
+    ball.AddExplosionImpulse(10.0f, {0, 0, 0}, 10.0f);
+    EXPECT_NEAR(glm::length(ball.velocity()), 2.5f, 1e-3f) << "5 m from the blast, not 94.5";
+    ball.SetVelocity({0, 0, 0});
+    ball.transform().SetPosition({-20, 0, 0});
+    ball.AddImpulseAtPosition({0, 0, 4}, {-20, 0, 0});
+    EXPECT_NEAR(glm::length(ball.angularVelocity()), 0.0f, 1e-3f) << "a push through its centre does not spin it";
+    EXPECT_NEAR(ball.worldCenterOfMass().x, -20.0f, 1e-4f);
+}
+
+// A free body inside another falls as one would alone, whichever of the two joined first.
+TEST(Rigidbody, NestedFreeBodiesFallTheSameWhicheverJoinedTheWorldFirst) {
+    for (bool childFirst : {false, true}) {
+        SCOPED_TRACE(childFirst ? "child first" : "parent first");
+        TestWorld w;
+        GameObject& parent = MakeSphere(w, "outer", {0, 50, 0}, 0.5f);
+        GameObject& child = MakeSphere(w, "inner", {3, 50, 0}, 0.5f, 0, &parent.transform());
+        if (childFirst) {
+            child.AddComponent<Rigidbody>();
+            parent.AddComponent<Rigidbody>();
+        } else {
+            parent.AddComponent<Rigidbody>();
+            child.AddComponent<Rigidbody>();
+        }
+        w.RunFor(1.0f);
+        const float fallen = 50.0f - child.transform().position().y;
+        EXPECT_NEAR(fallen, 50.0f - parent.transform().position().y, 0.05f) << "both fall alike";
+        EXPECT_NEAR(fallen, 0.5f * 9.81f, 0.3f) << "about g/2 in one second, not twice that";
+    }
+}
+
+TEST(Rigidbody, ABodyOutOfTheWorldKeepsTheVelocityItLeftWith) {
+    TestWorld w;
+    Rigidbody& ball = FloatingBall(w, {0, 0, 0}, 1.0f);
+    ball.SetVelocity({0, 0, 7});
+    w.Frame();
+    ball.SetVelocity({0, 0, 1});
+    w.Frame();
+    ball.gameObject().SetActive(false);
+    EXPECT_NEAR(ball.velocity().z, 1.0f, 1e-4f) << "what it was doing when it left";
+    ball.gameObject().SetActive(true);
+    EXPECT_NEAR(ball.velocity().z, 1.0f, 1e-4f);
+}
+
+TEST(Rigidbody, FreezingRotationStopsASpinAtOnce) {
+    TestWorld w;
+    Rigidbody& ball = FloatingBall(w, {0, 0, 0}, 1.0f);
+    ball.SetAngularVelocity({0, 180, 0});
+    w.Frame();
+    ball.SetFreezeRotation(true);
+    const Quaternion before = ball.transform().rotation();
+    w.RunFor(0.5f);
+    EXPECT_NEAR(glm::length(ball.angularVelocity()), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(before, ball.transform().rotation()), 1.0f, 1e-5f) << "it no longer turns";
+}
+
+// A sleeping body whose part is moved by code wakes up: the part may have nothing under it now.
+TEST(Rigidbody, MovingAPartOfASleepingBodyWakesIt) {
+    TestWorld w;
+    MakeBox(w, "floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& bench = MakeBox(w, "bench", {0, 0.25f, 0}, {2, 0.5f, 1});
+    Rigidbody& body = bench.AddComponent<Rigidbody>();
+    MakeBox(w, "leg", {0, 0.25f, 0}, {0.2f, 0.5f, 0.2f}, 0, &bench.transform());
+    w.RunFor(3.0f);
+    ASSERT_TRUE(body.IsSleeping());
+    bench.transform().Find("leg")->SetLocalPosition({0, 3.0f, 0});
+    w.RunFrames(3);  // a physics step or two
+    EXPECT_FALSE(body.IsSleeping());
+}
+
 }  // namespace
 }  // namespace rb
