@@ -106,9 +106,13 @@ void SceneBuild::Activate(int sceneHandle) {
     Scene& scene = _library.scene();
     for (const Ref<GameObject>& root : _roots)
         if (GameObject* go = root.Get()) go->SetSceneHandle(sceneHandle);
-    // Roots in file order, each tree depth-first: Awake/OnEnable only now that everything exists.
+    // Roots in file order, each tree depth-first: Awake/OnEnable only now that everything exists
+    // and is active, so that any object can find any other of the scene.
+    std::vector<GameObject*> roots;
+    roots.reserve(_roots.size());
     for (const Ref<GameObject>& root : _roots)
-        if (GameObject* go = root.Get()) scene.SuspendActivation(*go, false);
+        if (GameObject* go = root.Get()) roots.push_back(go);
+    scene.ResumeActivation(roots);
     _built.clear();
 }
 

@@ -169,25 +169,45 @@ bool ParentActive(const GameObject& go) {
 }  // namespace
 
 void Scene::RefreshActive(GameObject& object) {
-    if (_tearingDown) return;
-    const Transform* parent = object.transform().parent();
-    const bool should = object._activeSelf && !object._suspended &&
-                        (parent ? ParentActive(object) : !object._isTemplate);
-    if (should == object._activeInHierarchy) return;
+    GameObject* one = &object;
+    RefreshActive(std::span<GameObject* const>(&one, 1));
+}
 
+void Scene::ResumeActivation(std::span<GameObject* const> roots) {
+    for (GameObject* root : roots) root->_suspended = false;
+    RefreshActive(roots);
+}
+
+void Scene::RefreshActive(std::span<GameObject* const> objects) {
+    if (_tearingDown) return;
     // Collect the objects whose state flips: when activating, children switched off themselves
-    // stay off; when deactivating, only those now active.
+    // stay off; when deactivating, only those now active. Several trees flip together (a loaded
+    // scene's roots): every one is active before the first Awake, so each can find the others.
     auto& list = Scratch();
-    list.push_back(&object);
+    auto& ordered = Scratch();
+    bool should = false;
+    for (GameObject* object : objects) {
+        const Transform* parent = object->transform().parent();
+        const bool flip = object->_activeSelf && !object->_suspended &&
+                          (parent ? ParentActive(*object) : !object->_isTemplate);
+        if (flip == object->_activeInHierarchy) continue;
+        assert(list.empty() || flip == should);  // trees flipped together go the same way
+        should = flip;
+        list.push_back(object);
+        // Pre-order for the callbacks.
+        CollectSubtree(*object, ordered);
+    }
+    if (list.empty()) {
+        ReleaseScratch();
+        ReleaseScratch();
+        return;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         for (Transform* child : list[i]->transform().children()) {
             GameObject& c = child->gameObject();
             if (should ? (c._activeSelf && !c._suspended) : c._activeInHierarchy) list.push_back(&c);
         }
     }
-    // Pre-order for the callbacks.
-    auto& ordered = Scratch();
-    CollectSubtree(object, ordered);
     for (GameObject* o : list) o->_activeInHierarchy = should;
 
     if (should) {

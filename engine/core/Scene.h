@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -109,11 +110,15 @@ public:
     void OnComponentAdded(Component& component);
     void OnHierarchyChanged() { _orderDirty = true; }
     void RefreshActive(GameObject& object);
+    void RefreshActive(std::span<GameObject* const> objects);
     void RequestStart(Component& component);
     void ApplyEnabled(Component& component, bool enabled);
     void AddRoot(GameObject& object);
     // Holds a tree out of the active hierarchy while it is being built (Instantiate, content loads).
     void SuspendActivation(GameObject& root, bool suspended);
+    // Lifts the suspension of several trees at once: all of them are active before the first
+    // Awake, in the order given, depth-first (a loaded scene's roots wake together).
+    void ResumeActivation(std::span<GameObject* const> roots);
     void RemoveRoot(GameObject& object);
 
 private:

@@ -1,9 +1,12 @@
 #pragma once
 // Multicast events. A handler is a bound member function (object, method) or a callable with a key;
 // handlers compare by that identity, so a component removes exactly what it added, also from inside
-// a handler. A raise calls the handlers as they were when it began, in the order they were added.
+// a handler. A raise calls the handlers as they were when it began, in the order they were added;
+// handlers added while any raise runs join once the outermost raise is over. Each handler is called
+// where it is stored (never copied), so a callable keeps its own state from one raise to the next.
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -48,27 +51,26 @@ public:
         const uint64_t serial = ++_serial;
         const size_t count = _handlers.size();
         ++_raiseDepth;
-        for (size_t i = 0; i < count && i < _handlers.size(); ++i) {
-            const Handler& h = _handlers[i];
+        for (size_t i = 0; i < count; ++i) {
+            Handler& h = _handlers[i];
             if (h.removed && h.removedAt < serial) continue;  // removed before this raise began
-            Callback call = h.call;  // the list may grow while the handler runs
-            call(args...);
+            h.call(args...);  // the list stays put while any raise runs: additions wait in _added
         }
-        if (--_raiseDepth == 0 && _hasRemoved) Compact();
+        if (--_raiseDepth == 0) {
+            if (!_added.empty()) JoinAdded();
+            if (_hasRemoved) Compact();
+        }
     }
 
-    bool HasHandlers() const {
-        for (const Handler& h : _handlers)
-            if (!h.removed) return true;
-        return false;
-    }
+    bool HasHandlers() const { return HandlerCount() > 0; }
     int HandlerCount() const {
-        int n = 0;
+        int n = static_cast<int>(_added.size());
         for (const Handler& h : _handlers) n += h.removed ? 0 : 1;
         return n;
     }
     void Clear() {
         for (Handler& h : _handlers) MarkRemoved(h);
+        _added.clear();
         if (_raiseDepth == 0) Compact();
     }
 
@@ -94,11 +96,24 @@ private:
     }
 
     void AddHandler(const Key& key, Callback call) {
-        if (_handlers.capacity() == 0) _handlers.reserve(8);
-        _handlers.push_back(Handler{key, std::move(call), 0, false});
+        std::vector<Handler>& list = _raiseDepth > 0 ? _added : _handlers;
+        if (list.capacity() == 0) list.reserve(8);
+        list.push_back(Handler{key, std::move(call), 0, false});
+    }
+
+    void JoinAdded() {
+        for (Handler& h : _added) _handlers.push_back(std::move(h));
+        _added.clear();
     }
 
     void RemoveHandler(const Key& key) {
+        // The newest first: what was added during a raise is newer than the whole list.
+        for (size_t i = _added.size(); i-- > 0;) {
+            if (_added[i].key == key) {
+                _added.erase(_added.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
         for (size_t i = _handlers.size(); i-- > 0;) {
             if (!_handlers[i].removed && _handlers[i].key == key) {
                 MarkRemoved(_handlers[i]);
@@ -127,6 +142,7 @@ private:
     }
 
     std::vector<Handler> _handlers;
+    std::vector<Handler> _added;  // added while a raise runs; joins _handlers when the last one ends
     uint64_t _serial = 0;
     int _raiseDepth = 0;
     bool _hasRemoved = false;

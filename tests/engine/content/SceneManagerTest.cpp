@@ -60,7 +60,8 @@ TEST_F(Scenes, TheProjectBuildListStartsWithTheBootScene) {
 }
 
 TEST_F(Scenes, ASceneWakesDepthFirstOnlyOnceTheWholeFileIsBuilt) {
-    // "a" points at "c", which is built after it: the reference is set before anything wakes.
+    // "a" points at "c", which is built after it: the reference is set before anything wakes, and
+    // "c" is already active when "a" wakes.
     files.Write("scenes/s.json", R"({"objects": [
         {"name": "a", "components": [{"type": "Waker", "_peer": {"path": "c"}}],
          "children": [{"name": "a1", "components": [{"type": "Waker"}],

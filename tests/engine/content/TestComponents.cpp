@@ -31,7 +31,9 @@ std::vector<std::string>& Waker::log() {
 
 void Waker::Awake() {
     std::string entry = gameObject().name() + ".Awake";
-    if (GameObject* peer = _peer.Get()) entry += "(peer=" + peer->name() + ")";
+    // A peer not yet active is written as such: a scene's objects are all active before any wakes.
+    if (GameObject* peer = _peer.Get())
+        entry += "(peer=" + peer->name() + (peer->activeInHierarchy() ? "" : ", inactive") + ")";
     log().push_back(entry);
 }
 

@@ -119,5 +119,16 @@ TEST(Event, ANestedRaiseSkipsHandlersRemovedBeforeItBegan) {
     EXPECT_EQ(log, (std::vector<std::string>{"nester:1", "nester:2", "victim:1"}));
 }
 
+TEST(Event, AHandlerKeepsItsOwnStateFromOneRaiseToTheNext) {
+    Event<int> e;
+    std::vector<int> seen;
+    int key = 0;
+    e.Add(&key, [&seen, calls = 0](int) mutable { seen.push_back(++calls); });
+    e.Raise(0);
+    e.Raise(0);
+    e.Raise(0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace rb
