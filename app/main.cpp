@@ -1,4 +1,5 @@
 // roadblaze: the game, and its headless runner for tests, bots and benchmarks.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -24,6 +25,9 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitRuntimeFailure = 1;
 constexpr int kExitBadInput = 2;
+
+volatile std::sig_atomic_t gStopRequested = 0;
+extern "C" void RequestStop(int) { gStopRequested = 1; }
 
 struct Options {
     bool headless = false;
@@ -92,8 +96,13 @@ int Run(const Options& options) {
         return RunWindowed(scene, loop, {options.frames, options.screenshotPath, options.sceneName, warning});
     if (!options.sceneName.empty() && !LoadContentScene(scene, options.sceneName)) return kExitBadInput;
 
+    // Stopped from outside (Ctrl+C, a timeout, a bot's runner), a headless run still ends the
+    // normal way, so the store commits what is pending.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     const int frames = options.frames >= 0 ? options.frames : 600;
-    loop.RunFrames(frames);
+    for (int i = 0; i < frames && gStopRequested == 0; ++i) loop.RunFrame();
+    if (gStopRequested != 0) Log().info("stopped by a signal; saving and leaving");
     std::printf("ran %d frames (%.2f s of game time)\n", scene.time().frameCount, scene.time().time);
     return kExitOk;
 }
