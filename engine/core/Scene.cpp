@@ -155,6 +155,20 @@ std::vector<GameObject*>& Scene::Scratch() {
 
 void Scene::ReleaseScratch() { --_scratchDepth; }
 
+template <class F>
+void Scene::ForEachComponent(GameObject& object, F&& call) {
+    if (_componentScratchDepth == _componentScratch.size()) _componentScratch.emplace_back();
+    auto& snapshot = _componentScratch[_componentScratchDepth++];
+    snapshot.clear();
+    for (const auto& c : object._components) snapshot.push_back(c.get());
+    // Destroyed components are freed only at the end of the frame, so every pointer stays valid.
+    for (Component* c : snapshot) {
+        if (!object.IsAlive()) break;
+        if (c->IsAlive() && c->_gameObject == &object) call(*c);
+    }
+    --_componentScratchDepth;
+}
+
 void Scene::RequestStart(Component& c) {
     if (c._started || c._startQueued) return;
     c._startQueued = true;
@@ -213,9 +227,9 @@ void Scene::RefreshActive(std::span<GameObject* const> objects) {
     if (should) {
         for (GameObject* o : ordered) {
             if (!o->IsAlive() || !o->_activeInHierarchy) continue;
-            for (size_t i = 0; i < o->_components.size(); ++i) {
-                Component& c = *o->_components[i];
-                if (!c.IsAlive()) continue;
+            ForEachComponent(*o, [&](Component& c) {
+                // Awake runs only while the object is active: one that switched it off stops it.
+                if (!o->_activeInHierarchy) return;
                 if (!c._awoken) {
                     c._awoken = true;
                     c.Awake();
@@ -225,20 +239,17 @@ void Scene::RefreshActive(std::span<GameObject* const> objects) {
                     c.OnEnable();
                     RequestStart(c);
                 }
-                if (!o->IsAlive()) break;
-            }
+            });
         }
     } else {
         for (GameObject* o : ordered) {
             if (!o->IsAlive() || o->_activeInHierarchy) continue;
-            for (size_t i = 0; i < o->_components.size(); ++i) {
-                Component& c = *o->_components[i];
+            ForEachComponent(*o, [&](Component& c) {
                 if (c._enableApplied) {
                     c._enableApplied = false;
                     c.OnDisable();
                 }
-                if (!o->IsAlive()) break;
-            }
+            });
         }
         // Leaving the active hierarchy ends the sequences hosted there (delayed calls go on).
         _sequences->StopAllWhere([](const Component* host) { return !host->gameObject()._activeInHierarchy; });
@@ -388,23 +399,21 @@ void Scene::DestroyGameObjectNow(GameObject& object) {
     for (GameObject* o : list) {
         if (!o->IsAlive()) continue;
         o->_activeInHierarchy = false;
-        for (size_t i = 0; i < o->_components.size(); ++i) {
-            Component& c = *o->_components[i];
+        ForEachComponent(*o, [](Component& c) {
             if (c._enableApplied) {
                 c._enableApplied = false;
                 c.OnDisable();
             }
-        }
+        });
     }
     for (GameObject* o : list) {
         if (!o->IsAlive()) continue;
-        for (size_t i = 0; i < o->_components.size(); ++i) {
-            Component& c = *o->_components[i];
-            if (c._awoken && c.IsAlive()) {
+        ForEachComponent(*o, [](Component& c) {
+            if (c._awoken) {
                 c._awoken = false;
                 c.OnDestroy();
             }
-        }
+        });
     }
     // Gathered again: the callbacks may have made new children under the dying tree (never woken,
     // as the tree is inactive); they go with it.

@@ -132,6 +132,10 @@ private:
     const Component* Counterpart(const GameObject& original, const GameObject& copy, const Component& component) const;
     std::vector<GameObject*>& Scratch();
     void ReleaseScratch();
+    // Calls `call` for each live component the object had when the walk began, stopping if the
+    // object dies: a callback destroying a sibling must not make the walk skip the next one.
+    template <class F>
+    void ForEachComponent(GameObject& object, F&& call);
 
     TimeState _time;
     std::unique_ptr<SequenceScheduler> _sequences;
@@ -154,6 +158,8 @@ private:
     std::vector<std::unique_ptr<Component>> _deadComponents;
     std::deque<std::vector<GameObject*>> _scratchStack;  // deque: references stay valid as it grows
     size_t _scratchDepth = 0;
+    std::deque<std::vector<Component*>> _componentScratch;  // likewise, for ForEachComponent
+    size_t _componentScratchDepth = 0;
     bool _tearingDown = false;
 
     Scene* _previousCurrent = nullptr;

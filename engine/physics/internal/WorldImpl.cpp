@@ -655,6 +655,7 @@ void WorldImpl::SetTriggersActive(BodySlot& b, bool active) {
 
 void WorldImpl::TeleportBody(BodySlot& b) {
     FlushBody(b);
+    b.writeTarget = false;  // put somewhere by code: a move asked for earlier must not undo it
     const Transform& t = b.body->transform();
     const btTransform frame(ToBt(t.rotation()), ToBt(t.position()));
     b.syncedVersion = t.version();
@@ -735,6 +736,8 @@ void WorldImpl::SyncTransforms() {
             s.layer = go.layer();
             if (s.objectInWorld) Refilter(*s.object);
             else if (s.owner) RefreshLayerBits(*s.owner);
+            // The body it rides on finds its contacts again, even if it was asleep.
+            if (s.owner) WakeBody(*s.owner);
         }
         if (t.version() == s.syncedVersion) continue;
         const uintptr_t ancestry = Ancestry(t);

@@ -251,5 +251,40 @@ TEST_F(LifeCycle, DeltaTimeIsTheStepInsideFixedUpdateAndScaledOutside) {
     EXPECT_FLOAT_EQ(p.unscaled, 0.05f);
 }
 
+// Destroys the component before it on its object, from its Awake or from its OnDisable.
+class Knocker : public Component {
+public:
+    Ref<Recorder> target;
+    bool inAwake = true;
+
+protected:
+    void Awake() override {
+        if (inAwake && target) scene().DestroyImmediate(*target);
+    }
+    void OnDisable() override {
+        if (!inAwake && target) scene().DestroyImmediate(*target);
+    }
+};
+
+TEST_F(LifeCycle, ASiblingDestroyedFromACallbackNeverMakesTheNextComponentMissItsCall) {
+    for (bool inAwake : {true, false}) {
+        SCOPED_TRACE(inAwake ? "from Awake" : "from OnDisable");
+        GameObject& go = world.Create(inAwake ? "waking" : "sleeping");
+        if (inAwake) go.SetActive(false);
+        Recorder& first = Add(go, "first");
+        auto& knocker = go.AddComponent<Knocker>();
+        knocker.target = first;
+        knocker.inAwake = inAwake;
+        Add(go, "last");
+        Take();
+        go.SetActive(inAwake);
+        const Calls calls = Take();
+        const Calls expected = inAwake ? Calls{"first.Awake", "first.OnEnable", "first.OnDisable", "first.OnDestroy",
+                                               "last.Awake", "last.OnEnable"}
+                                       : Calls{"first.OnDisable", "first.OnDestroy", "last.OnDisable"};
+        EXPECT_EQ(calls, expected);
+    }
+}
+
 }  // namespace
 }  // namespace rb

@@ -372,5 +372,21 @@ TEST(Rigidbody, MovingAPartOfASleepingBodyWakesIt) {
     EXPECT_FALSE(body.IsSleeping());
 }
 
+// Put somewhere by code after a move was asked for: the body and its transform stay together.
+TEST(Rigidbody, SettingPositionAfterAMoveWasAskedForWins) {
+    TestWorld w;
+    GameObject& piece = MakeBox(w, "road piece", {0, 0, 0}, {2, 0.2f, 2});
+    Rigidbody& body = piece.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    w.Frame();
+    body.MovePosition({0, 0, 6});
+    Physics::SyncTransforms();
+    body.SetPosition({0, 0, 100});
+    w.RunFor(0.2f);
+    EXPECT_NEAR(piece.transform().position().z, 100.0f, 1e-4f);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 5, 100}, {0, -1, 0}, hit, 10.0f)) << "the ray finds it where its transform is";
+}
+
 }  // namespace
 }  // namespace rb

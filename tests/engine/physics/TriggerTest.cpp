@@ -152,6 +152,26 @@ TEST(Trigger, AVolumeRidingOnAKinematicBodyNoticesStaticThings) {
     EXPECT_EQ(s.carLog->Sequence(), "enter") << "the car's object hears its bumper";
 }
 
+// A sensor on a parked body, inside a wall: giving the sensor another layer that still meets the
+// wall changes nothing for either of them.
+TEST(Trigger, ChangingTheLayerOfASensorOnARestingBodyKeepsItsContacts) {
+    TestWorld w;
+    GameObject& wall = MakeBox(w, "wall", {0, 0, 0}, Vector3(4));
+    ContactLog& wallLog = wall.AddComponent<ContactLog>();
+    GameObject& car = MakeBox(w, "car", {0, 5, 0}, Vector3(1));
+    car.AddComponent<Rigidbody>().SetKinematic(true);
+    GameObject& sensor = w.Create("sensor", &car.transform());
+    sensor.transform().SetLocalPosition({0, -4, 0});
+    sensor.AddComponent<BoxCollider>().SetTrigger(true);
+    ContactLog& sensorLog = sensor.AddComponent<ContactLog>();
+    w.RunFor(1.0f);  // entered, and the parked car has long gone to sleep
+    ASSERT_EQ(sensorLog.Sequence(), "enter");
+    sensor.SetLayer(3);
+    w.RunFor(1.0f);
+    EXPECT_EQ(sensorLog.Sequence(), "enter") << "no exit for a contact that never ended";
+    EXPECT_EQ(wallLog.Sequence(), "enter");
+}
+
 TEST(Trigger, TwoStaticThingsNeverTrigger) {
     TestWorld w;
     GameObject& zone = MakeBox(w, "zone", {0, 0, 0}, Vector3(2));
