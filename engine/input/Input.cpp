@@ -1,6 +1,5 @@
 #include "engine/input/Input.h"
 
-#include <cassert>
 
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
@@ -21,8 +20,7 @@ int Input::TouchCount() { return Current().touchCount; }
 
 Touch Input::GetTouch(int index) {
     const InputState& s = Current();
-    assert(index >= 0 && index < s.touchCount && "GetTouch: no such touch this frame");
-    if (index < 0 || index >= s.touchCount) return Touch{};
+    if (index < 0 || index >= s.touchCount) return Touch{};  // no such touch this frame
     return s.touches[static_cast<size_t>(index)];
 }
 

@@ -36,6 +36,12 @@ public:
         out._bits = _bits & ~other._bits;
         return out;
     }
+    // Keys in this set or in `other`.
+    KeySet With(const KeySet& other) const {
+        KeySet out;
+        out._bits = _bits | other._bits;
+        return out;
+    }
     bool operator==(const KeySet&) const = default;
 
 private:

@@ -51,7 +51,9 @@ Vector2 SdlInputDriver::FromWindow(int x, int y) const {
 
 void SdlInputDriver::LoseFocus() {
     _touches.CancelAll();
-    _up = _held;  // keys released while another window has focus would never report their release
+    // Keys released while another window has focus would never report their release; those
+    // already released this frame still count.
+    _up = _up.With(_held);
     _held.Clear();
 }
 

@@ -57,6 +57,7 @@ void EventSystem::SetEnabled(bool enabled) {
         data.position = _lastPosition;
         Release(nullptr, data, false);
         UpdateHover(nullptr, data);
+        _hits.clear();  // not refreshed while off: what it named may be destroyed
     }
     _enabled = enabled;
 }
@@ -97,7 +98,10 @@ void EventSystem::ProcessPointer() {
     const bool hasPointer = touching || in.mousePresent;
     const Vector2 position = PointerPosition();
     const bool began = touching && touch->phase == TouchPhase::Began;
-    const bool ended = touching && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled);
+    const bool lifted = touching && touch->phase == TouchPhase::Ended;
+    // A touch the system took away (focus lost, a call) lets go of its press without a click.
+    const bool cancelled = touching && touch->phase == TouchPhase::Cancelled;
+    const bool ended = lifted || cancelled;
 
     PointerEventData data;
     data.pointerId = touching ? touch->fingerId : -1;
@@ -124,7 +128,7 @@ void EventSystem::ProcessPointer() {
         _press = target;
         _pressing = true;
     } else if (ended) {
-        Release(over, data, true);
+        Release(over, data, lifted);
         UpdateHover(in.mousePresent ? over : nullptr, data);  // a lifted finger is over nothing
     } else {
         UpdateHover(hasPointer ? over : nullptr, data);

@@ -71,10 +71,11 @@ struct Font::Impl {
         }
         while (shelfY + h + kPadding > atlas.height) {
             if (atlas.height >= kAtlasMaxHeight) {
+                if (shelfY == 0) break;  // already empty: the glyph is as large as the atlas allows
                 glyphs.clear();
                 ++generation;
                 ResetAtlas();
-                break;
+                continue;  // the fresh atlas grows again as far as this glyph needs
             }
             Grow();
         }

@@ -153,14 +153,16 @@ TEST_F(SdlInput, FingersBecomeTouchesAndTheirMouseEchoIsIgnored) {
 }
 
 TEST_F(SdlInput, LosingFocusCancelsTheTouchAndReleasesKeys) {
-    Frame({MouseButton(true, 10, 10), Key(true, SDLK_w)});
+    Frame({MouseButton(true, 10, 10), Key(true, SDLK_w), Key(true, SDLK_a)});
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
     EXPECT_TRUE(Input::GetKey(KeyCode::W));
-    Frame({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    // A released in the same frame the window loses focus: both releases are seen.
+    Frame({Key(false, SDLK_a), Window(SDL_WINDOWEVENT_FOCUS_LOST)});
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Cancelled);
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
     Frame();
     EXPECT_EQ(Input::TouchCount(), 0);
 }

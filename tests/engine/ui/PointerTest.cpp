@@ -39,6 +39,7 @@ TEST_F(Pointer, AClickNeedsDownAndUpOnTheButtonWhileInteractable) {
         {"button not interactable", {500, 500}, {500, 500}, false, true, 0},
         {"its group not interactable", {500, 500}, {500, 500}, true, false, 0},
         {"slid out and back in", {500, 500}, {500, 500}, true, true, 1},
+        {"taken away by the system on the button", {500, 500}, {500, 500}, true, true, 0},
     };
     for (const Case& c : cases) {
         button.SetInteractable(c.interactable);
@@ -50,6 +51,14 @@ TEST_F(Pointer, AClickNeedsDownAndUpOnTheButtonWhileInteractable) {
             input.Push(ScriptedFrame::Down(c.up));
             input.Push(ScriptedFrame::Up());
             world.RunFrames(4);
+        } else if (std::string(c.name) == "taken away by the system on the button") {
+            input.Push(ScriptedFrame::Down(c.down));
+            ScriptedFrame cancelled = ScriptedFrame::Down(c.up);
+            cancelled.cancel = true;  // the window lost focus with the finger still down
+            input.Push(cancelled);
+            input.Push(ScriptedFrame::Up());
+            world.RunFrames(3);
+            EXPECT_FALSE(button.isPressed()) << c.name << ": the press is let go";
         } else {
             Press(c.down, c.up);
         }

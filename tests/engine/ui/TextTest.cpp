@@ -157,6 +157,22 @@ TEST_F(Labels, TextIsRasterisedAtItsSizeOnScreen) {
     EXPECT_NEAR(label.PreferredSize().y, fullPreferred.y, fullPreferred.y * 0.1f);
 }
 
+// Huge letters fill the atlas and start it afresh: every glyph still lies inside the atlas it is in.
+TEST(FontAtlas, EveryGlyphFitsInsideTheAtlasEvenAfterAFullAtlasStartsAgain) {
+    std::shared_ptr<Font> font = Font::Default();
+    ASSERT_TRUE(font);
+    const uint32_t generation = font->generation();
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t c = 'A'; c <= 'Z'; ++c) {
+            const Font::Glyph g = font->GetGlyph(c, 400 + round);
+            const ImageData& atlas = font->atlas();
+            EXPECT_LE(g.atlasMin.x + static_cast<int>(g.size.x), atlas.width) << char(c);
+            EXPECT_LE(g.atlasMin.y + static_cast<int>(g.size.y), atlas.height) << char(c) << " at size " << 400 + round;
+        }
+    }
+    EXPECT_GT(font->generation(), generation) << "the atlas filled up and started again";
+}
+
 TEST(LabelsWithoutAFont, AMissingFontDrawsNothingAndSaysSoOnce) {
     LogCapture log;
     const std::string saved = Font::DefaultPath();
