@@ -85,6 +85,22 @@ void Animator::Bind() {
     ResetPlayback();
 }
 
+// States or layers added to the controller after binding have no channels yet: bind again,
+// keeping what each layer that was already there is playing (its state indices stay valid).
+void Animator::EnsureBound() {
+    if (!_bound) {
+        Bind();
+        return;
+    }
+    if (!_controller) return;
+    size_t states = 0;
+    for (const AnimatorLayer& layer : _controller->layers()) states += layer.states.size();
+    if (states == _stateChannels.size() && _controller->layers().size() == _layerStateBase.size()) return;
+    const std::vector<LayerPlayback> playing = _layers;
+    Bind();
+    for (size_t l = 0; l < playing.size() && l < _layers.size(); ++l) _layers[l] = playing[l];
+}
+
 void Animator::ResetPlayback() {
     for (size_t l = 0; l < _layers.size(); ++l) {
         _layers[l] = {};
@@ -117,7 +133,7 @@ const std::vector<AnimationClip*>& Animator::clips() const { return _controller 
 // --- control -----------------------------------------------------------------------------------------
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    if (!_bound) Bind();
+    EnsureBound();
     const int index = _controller ? _controller->FindState(layer, stateHash) : -1;
     if (index < 0 || layer >= static_cast<int>(_layers.size())) {
         Log().warn("{}: animator has no state {} on layer {}", gameObject().name(), stateHash, layer);
@@ -133,7 +149,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::CrossFade(int stateHash, float normalizedDuration, int layer, float normalizedOffset) {
-    if (!_bound) Bind();
+    EnsureBound();
     const int index = _controller ? _controller->FindState(layer, stateHash) : -1;
     if (index < 0 || layer >= static_cast<int>(_layers.size())) {
         Log().warn("{}: animator has no state {} on layer {}", gameObject().name(), stateHash, layer);
@@ -208,7 +224,7 @@ float Animator::transitionWeight(int layer) const {
 // --- the frame ---------------------------------------------------------------------------------------
 
 void Animator::Advance(float seconds) {
-    if (!_bound) Bind();
+    EnsureBound();
     if (!_controller || _layers.empty()) return;
     _pendingCount = 0;
     const float step = seconds * _speed;

@@ -102,6 +102,7 @@ private:
     };
 
     void Bind();
+    void EnsureBound();
     void ResetPlayback();
     const AnimatorState* State(int layer, int index) const;
     void Step(LayerPlayback& p, int layer, float seconds);

@@ -81,6 +81,11 @@ void CameraRigs::Drive() {
         return;
     }
 
+    // A rig without a field of view of its own leaves the camera's own, not the last rig's.
+    if (_ownFor.Get() != camera) {
+        _ownFor.Reset(camera);
+        _ownFieldOfView = camera->fieldOfView();
+    }
     const float dt = _ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
     if (best != _active.Get()) {
         const bool hadRig = _hasDriven;
@@ -101,9 +106,9 @@ void CameraRigs::Drive() {
         if (_blendElapsed >= _blendDuration) _blending = false;
     }
 
-    Pose pose = PoseOf(*best, _blending ? _fromSnapshot.fieldOfView : camera->fieldOfView());
+    Pose pose = PoseOf(*best, _ownFieldOfView);
     if (_blending) {
-        const Pose from = _from ? PoseOf(*_from, _fromSnapshot.fieldOfView) : _fromSnapshot;
+        const Pose from = _from ? PoseOf(*_from, _ownFieldOfView) : _fromSnapshot;
         const float w = blendWeight();
         pose.position = math::Lerp(from.position, pose.position, w);
         pose.rotation = math::Slerp(from.rotation, pose.rotation, w);

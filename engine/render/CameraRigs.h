@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/math/Types.h"
+#include "engine/render/Camera.h"
 
 namespace rb {
 
@@ -60,6 +61,8 @@ private:
     Ref<CameraRig> _active;
     Ref<CameraRig> _from;    // the rig blended away from, while it lives and the blend is simple
     Pose _fromSnapshot;      // where the camera was when the blend began
+    Ref<Camera> _ownFor;     // the camera whose own field of view is kept below
+    float _ownFieldOfView = 60.0f;  // before any rig drove it: what rigs without one of their own use
     bool _blending = false;
     float _blendElapsed = 0.0f;
     float _blendDuration = 0.0f;

@@ -102,6 +102,7 @@ void ParticleSystem::PlaySelf() {
     _playing = _emitting = true;
     _cycleTime = 0.0f;
     _rateCarry = 0.0;
+    _rateEmitted = 0;
 }
 
 void ParticleSystem::StopSelf(StopBehavior behavior) {
@@ -150,7 +151,7 @@ void ParticleSystem::Simulate(float seconds) {
     while (_playing && _emitting && remaining > 0.0f) {
         const float left = std::max(0.0f, duration - _cycleTime);
         const float step = std::min(remaining, left);
-        EmitOverSpan(_cycleTime, _cycleTime + step, step);
+        EmitOverSpan(_cycleTime, _cycleTime + step, step, !_looping && step >= left);
         _cycleTime += step;
         remaining -= step;
         if (step < left) break;
@@ -164,13 +165,22 @@ void ParticleSystem::Simulate(float seconds) {
     if (_playing && !_emitting && _count == 0) _playing = false;
 }
 
-void ParticleSystem::EmitOverSpan(float from, float to, float seconds) {
+void ParticleSystem::EmitOverSpan(float from, float to, float seconds, bool lastSpan) {
     int n = 0;
     // The rate runs on the step itself, not on `to - from`, which loses bits as the cycle time grows.
     _rateCarry += static_cast<double>(_rateOverTime) * static_cast<double>(seconds);
-    const double whole = std::floor(_rateCarry + 1e-6);
+    double whole = std::floor(_rateCarry + 1e-6);
+    if (lastSpan) {
+        // A one-shot effect ends on its full count: the frame steps add up to its duration only
+        // within float rounding, which would otherwise leave the last particle unborn.
+        const double total = std::floor(static_cast<double>(_rateOverTime) *
+                                            static_cast<double>(std::max(_duration, kMinimumDuration)) +
+                                        1e-6);
+        whole = std::max(whole, total - static_cast<double>(_rateEmitted));
+    }
     if (whole > 0.0) {
         n += static_cast<int>(whole);
+        _rateEmitted += static_cast<int64_t>(whole);
         _rateCarry = std::max(0.0, _rateCarry - whole);
     }
     // Bursts fire at their times in [from, to); the first span of a cycle starts at 0 so a burst at

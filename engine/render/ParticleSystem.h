@@ -105,7 +105,7 @@ private:
     void Rebase(const Matrix4& oldToNew) override;
 
     void EnsurePool();
-    void EmitOverSpan(float from, float to, float seconds);
+    void EmitOverSpan(float from, float to, float seconds, bool lastSpan);
     void EmitOne(const Matrix4& emitterToSim);
     float RandomBetween(const Vector2& range);
 
@@ -139,6 +139,7 @@ private:
     bool _emitting = false;
     float _cycleTime = 0.0f;
     double _rateCarry = 0.0;
+    int64_t _rateEmitted = 0;  // by the rate, since the effect started
     uint64_t _random = 0;
 };
 

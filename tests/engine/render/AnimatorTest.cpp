@@ -77,6 +77,22 @@ TEST(Animator, StartsInTheDefaultStateAndPlaysClipsOnNamedChildren) {
     EXPECT_NEAR(h.armX(), 10.0f, 1e-4f) << "a clip that does not loop holds its last frame";
 }
 
+// A state added to the controller after the animator bound to it plays like the others, and what
+// was playing goes on.
+TEST(Animator, AStateAddedAfterBindingPlaysAndThePlayingOneGoesOn) {
+    auto controller = HandsController();
+    Hands h(controller);
+    h.animator->Play("Wave");
+    h.w.RunFor(1.0f);
+    controller->AddState(0, "Late", Clip(1.0f, true, {Constant("Arm/Hand", AnimatedProperty::LocalPosition, {0, 7, 0})}));
+    h.w.Frame();
+    EXPECT_TRUE(h.animator->GetCurrentStateInfo().IsName("Wave")) << "still waving";
+    EXPECT_GT(h.armX(), 4.5f);
+    h.animator->Play("Late");
+    h.w.Frame();
+    EXPECT_NEAR(h.hand->localPosition().y, 7.0f, 1e-4f);
+}
+
 TEST(Animator, CrossFadeBlendsLinearlyOverAFractionOfTheCurrentStateLength) {
     Hands h;
     h.w.Frame();

@@ -125,6 +125,19 @@ TEST(CameraRigs, TheCameraFollowsAMovingRigAndItsFieldOfView) {
     EXPECT_FLOAT_EQ(r.camera->fieldOfView(), 40.0f);
 }
 
+// A rig with no field of view of its own gives the camera back its own, not the last rig's.
+TEST(CameraRigs, ARigWithoutAFieldOfViewLeavesTheCamerasOwn) {
+    RigWorld r;
+    r.camera->SetFieldOfView(60.0f);
+    CameraRig& zoom = r.Rig("Zoom", {0, 0, 0}, 10);
+    zoom.SetFieldOfView(30.0f);
+    r.w.Frame();
+    ASSERT_FLOAT_EQ(r.camera->fieldOfView(), 30.0f);
+    r.Rig("Plain", {0, 0, 0}, 20);  // field of view 0: the camera's own
+    r.w.RunFor(2.5f);               // past the blend
+    EXPECT_NEAR(r.camera->fieldOfView(), 60.0f, 1e-3f);
+}
+
 TEST(CameraRigs, DisablingTheLiveRigBlendsToTheNextBest) {
     RigWorld r;
     CameraRig& first = r.Rig("First", {0, 0, 0}, 30);

@@ -33,6 +33,24 @@ TEST(ParticleSystem, EmitsItsRateOverTime) {
     }
 }
 
+// A one-shot effect ends on exactly rate x duration particles, whatever the frame steps add up to.
+TEST(ParticleSystem, AOneShotEffectEmitsItsWholeRateTimesDuration) {
+    struct Case {
+        float rate, duration;
+        int expected;
+    };
+    for (auto [rate, duration, expected] : {Case{10, 5, 50}, Case{20, 0.5f, 10}, Case{100, 10, 1000}, Case{7, 0.25f, 1}}) {
+        TestWorld w;
+        ParticleSystem& ps = Emitter(w);
+        ps.SetMaxParticles(2000);
+        ps.SetLooping(false);
+        ps.SetDuration(duration);
+        ps.SetRateOverTime(rate);
+        w.RunFor(duration + 0.5f);
+        EXPECT_EQ(ps.particleCount(), expected) << rate << " per second for " << duration << " s";
+    }
+}
+
 TEST(ParticleSystem, BurstsFireAtTheirTimesInEveryCycle) {
     TestWorld w;
     ParticleSystem& ps = Emitter(w);
