@@ -129,8 +129,11 @@ void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0.0f) return;
     const Matrix4 simToWorld = SimulationToWorld();
     Vector3 gravity{0.0f, -kGravity * _gravityModifier, 0.0f};
+    // A space squashed to nothing (an effect popping in from scale 0) has no inverse: gravity
+    // then waits until it has a size again, rather than turning every particle into NaN.
+    const glm::mat3 simBasis(simToWorld);
     if (_simulationSpace != SimulationSpace::World && gravity.y != 0.0f)
-        gravity = glm::inverse(glm::mat3(simToWorld)) * gravity;
+        gravity = std::abs(glm::determinant(simBasis)) > 1e-12f ? glm::inverse(simBasis) * gravity : Vector3(0.0f);
 
     for (int i = 0; i < _count;) {
         Particle& p = _particles[static_cast<size_t>(i)];
@@ -197,7 +200,14 @@ void ParticleSystem::EmitOverSpan(float from, float to, float seconds, bool last
 void ParticleSystem::Emit(int count) {
     EnsurePool();
     if (count <= 0) return;
-    const Matrix4 emitterToSim = glm::inverse(SimulationToWorld()) * transform().localToWorldMatrix();
+    // In its own space the emitter is the origin; elsewhere its pose is carried into the space (a
+    // space of no size places new particles at its origin rather than at NaN).
+    Matrix4 emitterToSim(1.0f);
+    if (_simulationSpace != SimulationSpace::Local) {
+        const Matrix4 simToWorld = SimulationToWorld();
+        if (std::abs(glm::determinant(simToWorld)) > 1e-12f)
+            emitterToSim = glm::inverse(simToWorld) * transform().localToWorldMatrix();
+    }
     for (int i = 0; i < count && _count < static_cast<int>(_particles.size()); ++i) EmitOne(emitterToSim);
 }
 

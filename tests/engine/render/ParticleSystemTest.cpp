@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/ParticleSystem.h"
 #include "tests/support/TestWorld.h"
 
@@ -152,6 +154,30 @@ TEST(ParticleSystem, ParticlesLiveInTheirSimulationSpace) {
         for (const Particle& p : ps.particles()) {
             const Vector3 world = Vector3(toWorld * Vector4(p.position, 1.0f));
             EXPECT_NEAR(world.x, particleX, 1e-4f) << "space " << static_cast<int>(space);
+        }
+    }
+}
+
+// An effect popping in from scale 0 (a pickup, a window) emits while its space has no size yet:
+// its particles stay numbers and show once it grows.
+TEST(ParticleSystem, AnEffectUnderAParentOfScaleZeroStillMakesSoundParticles) {
+    for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
+        SCOPED_TRACE(static_cast<int>(space));
+        TestWorld w;
+        GameObject& parent = w.Create("Popping");
+        parent.transform().SetLocalScale(Vector3(0.0f));
+        ParticleSystem& ps = Emitter(w, "Emitter", &parent.transform());
+        ps.SetSimulationSpace(space);
+        ps.SetGravityModifier(1.0f);
+        ps.SetStartSpeed(1.0f, 1.0f);
+        ps.Emit(5);
+        w.RunFrames(3);
+        parent.transform().SetLocalScale(Vector3(1.0f));
+        w.RunFrames(3);
+        ASSERT_EQ(ps.particleCount(), 5);
+        for (const Particle& p : ps.particles()) {
+            EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z));
+            EXPECT_TRUE(std::isfinite(p.velocity.y));
         }
     }
 }
