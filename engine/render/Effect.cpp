@@ -58,6 +58,16 @@ Matrix4 Effect::SimulationToWorld() const {
     return Matrix4(1.0f);
 }
 
+void Effect::FollowCustomSpace() {
+    if (_simulationSpace != SimulationSpace::Custom) return;
+    if (Transform* space = _customSimulationSpace.Get()) {
+        _customSpaceToWorld = space->localToWorldMatrix();
+        return;
+    }
+    _simulationSpace = SimulationSpace::World;
+    Rebase(_customSpaceToWorld);  // from the gone space into the world, where they already were
+}
+
 void Effect::SetSimulationSpace(SimulationSpace space) {
     if (space == _simulationSpace) return;
     const Matrix4 oldToWorld = SimulationToWorld();
@@ -68,6 +78,7 @@ void Effect::SetSimulationSpace(SimulationSpace space) {
 void Effect::SetCustomSimulationSpace(Transform* space) {
     const Matrix4 oldToWorld = SimulationToWorld();
     _customSimulationSpace.Reset(space);
+    if (space) _customSpaceToWorld = space->localToWorldMatrix();
     _simulationSpace = space ? SimulationSpace::Custom : SimulationSpace::World;
     Rebase(glm::inverse(SimulationToWorld()) * oldToWorld);
 }

@@ -48,6 +48,9 @@ public:
 
     // Where stored positions live, as a matrix to world. A destroyed custom space counts as World.
     Matrix4 SimulationToWorld() const;
+    // Called once a frame before simulating: when the custom space has been destroyed, what was
+    // simulated in it stays where it was in the world, and the effect goes on in world space.
+    void FollowCustomSpace();
 
 protected:
     virtual void PlaySelf() = 0;
@@ -60,6 +63,7 @@ protected:
     void EffectFields(FieldVisitor& v);
 
     SimulationSpace _simulationSpace = SimulationSpace::Local;
+    Matrix4 _customSpaceToWorld{1.0f};  // the custom space's pose when last seen alive
     Ref<Transform> _customSimulationSpace;
     bool _useUnscaledTime = false;
 

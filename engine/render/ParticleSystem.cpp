@@ -127,6 +127,7 @@ void ParticleSystem::Rebase(const Matrix4& oldToNew) {
 
 void ParticleSystem::Simulate(float seconds) {
     if (seconds <= 0.0f) return;
+    FollowCustomSpace();
     const Matrix4 simToWorld = SimulationToWorld();
     Vector3 gravity{0.0f, -kGravity * _gravityModifier, 0.0f};
     // A space squashed to nothing (an effect popping in from scale 0) has no inverse: gravity

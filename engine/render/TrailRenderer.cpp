@@ -88,6 +88,7 @@ void TrailRenderer::Push(const Vector3& position) {
 
 void TrailRenderer::Simulate(float seconds) {
     EnsureRing();
+    FollowCustomSpace();
     _clock += std::max(0.0f, seconds);
     while (_count > 0 && _clock - _points[_first].birth >= _time) {
         _first = (_first + 1) % _points.size();

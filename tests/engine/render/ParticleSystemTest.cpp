@@ -182,6 +182,26 @@ TEST(ParticleSystem, AnEffectUnderAParentOfScaleZeroStillMakesSoundParticles) {
     }
 }
 
+// Particles riding a road piece stay where they are when the piece is destroyed (skid smoke must
+// not jump to the world's origin), and the effect goes on in world space.
+TEST(ParticleSystem, ParticlesOfADestroyedCustomSpaceStayWhereTheyWere) {
+    TestWorld w;
+    GameObject& road = w.Create("Road piece");
+    road.transform().SetPosition({0, 0, 100});
+    ParticleSystem& ps = Emitter(w);
+    ps.transform().SetPosition({0, 0, 100});
+    ps.SetShape(EmitterShape::Sphere, 0.0f, 0.0f);
+    ps.SetCustomSimulationSpace(&road.transform());
+    ps.Emit(3);
+    w.Frame();
+    w.scene.Destroy(road);
+    w.RunFrames(2);
+    EXPECT_EQ(ps.simulationSpace(), SimulationSpace::World);
+    const Matrix4 toWorld = ps.SimulationToWorld();
+    for (const Particle& p : ps.particles())
+        EXPECT_NEAR(Vector3(toWorld * Vector4(p.position, 1.0f)).z, 100.0f, 1e-3f);
+}
+
 TEST(ParticleSystem, ChangingTheSpaceLeavesParticlesWhereTheyAre) {
     TestWorld w;
     GameObject& road = w.Create("Road");
