@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -154,6 +155,10 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
 }
 Vector3 Reflect(const Vector3& direction, const Vector3& normal) {
     return direction - 2.0f * glm::dot(direction, normal) * normal;
+}
+int SaturatingAdd(int a, int64_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& n) {
     const float sq = glm::dot(n, n);

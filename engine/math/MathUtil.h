@@ -1,6 +1,8 @@
 #pragma once
 // Handed conversions and interpolation. Left-handed, +Y up, +Z forward, +X right; degrees at every
 // API; Euler (x, y, z) applies roll z, then pitch x, then yaw y (q = yaw * pitch * roll).
+#include <cstdint>
+
 #include "engine/math/Types.h"
 
 namespace rb::math {
@@ -65,6 +67,9 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 Vector3 Reflect(const Vector3& direction, const Vector3& normal);
 Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
 Vector3 Scale(const Vector3& a, const Vector3& b);
+
+// a + b held within the range of int instead of wrapping (balances and counters near the top).
+int SaturatingAdd(int a, int64_t b);
 
 // A pose as a matrix and back: T * R * S.
 Matrix4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);

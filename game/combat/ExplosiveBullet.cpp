@@ -1,12 +1,10 @@
 #include "game/combat/ExplosiveBullet.h"
 
-#include <array>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Physics.h"
+#include "game/combat/BlastDamage.h"
 #include "game/combat/BulletPool.h"
 #include "game/core/Helper.h"
 #include "game/core/IDamageable.h"
@@ -49,19 +47,10 @@ void ExplosiveBullet::TryMakeDamage(GameObject*) { StartSequence(Blast()); }
 Sequence ExplosiveBullet::Blast() {
     co_await Helper::GetWait(kBlastDelay);
     const BulletData& data = *bulletData();
-    std::array<Collider*, kBlastSlots> colliders{};
-    const int found = Physics::OverlapSphereNonAlloc(transform().position(), _radius, colliders, data.TargetLayer);
-    IDamageable* lastDamaged = nullptr;
-    for (int i = 0; i < found; ++i) {
-        Collider* collider = colliders[static_cast<size_t>(i)];
-        if (!collider) continue;
-        // Every collider on its own: a soldier with three body parts in range is hit three times.
-        if (IDamageable* target = collider->gameObject().GetComponent<IDamageable>()) {
-            target->TakeDamage(data.Damage, data.Type);
-            lastDamaged = target;
-        }
-    }
-    if (lastDamaged) OnHitDamageable.Raise(*this, BulletHitEventArgs(lastDamaged->CurrentHitPoints(), data.Damage));
+    // Every collider on its own: a soldier with three body parts in range is hit three times.
+    IDamageable* last =
+        DamageInSphere<kBlastSlots>(transform().position(), _radius, data.TargetLayer, data.Damage, data.Type);
+    if (last) OnHitDamageable.Raise(*this, BulletHitEventArgs(last->CurrentHitPoints(), data.Damage));
 }
 
 }  // namespace rb

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -52,7 +53,7 @@ void RifleBullet::PlayReaction(const Vector3& point, const Vector3& normal, int 
     if (data.Type == BulletType::EnemyBullet) return;
     if (BulletPool* pool = bulletPool()) pool->PlayParticle(point, ParticleType::HitEnemy);
     if (layerId == LayersIds::Enemy) return;
-    const Vector3 reflected = _direction - 2.0f * glm::dot(_direction, normal) * normal;
+    const Vector3 reflected = math::Reflect(_direction, normal);
     const Vector3 spread = data.GetSpread(kRicochetSpreadTime);
     const float length = data.ShootLength * data.BouncePower;
     const Vector3 from = transform().position();

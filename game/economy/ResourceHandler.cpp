@@ -1,10 +1,9 @@
 #include "game/economy/ResourceHandler.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <stdexcept>
 #include <string>
+
+#include "engine/math/MathUtil.h"
 
 namespace rb {
 
@@ -19,8 +18,7 @@ void ResourceHandler::AddResource(ResourceType type, int addedValue, bool autoSa
     IntDataValueSavable& entry = Entry(type);
     OnValueAdded.Raise(type, addedValue, screenPosition);
     // Read after the raise: a handler that added money meanwhile is counted, not overwritten.
-    const int64_t sum = static_cast<int64_t>(entry.Value()) + addedValue;
-    entry.SetValue(static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())));
+    entry.SetValue(math::SaturatingAdd(entry.Value(), addedValue));
     OnValueChanged.Raise(type, entry.Value());
     if (autoSave) SaveData(type);
 }

@@ -1,10 +1,7 @@
 #include "game/economy/ResourceViewElement.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "engine/core/ComponentRegistry.h"
+#include "engine/math/MathUtil.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSequence.h"
 #include "game/core/Helper.h"
@@ -14,13 +11,6 @@ namespace rb {
 
 namespace {
 const ComponentRegistration<ResourceViewElement> kRegistration{"ResourceViewElement"};
-
-// The balance stops at the largest int instead of wrapping, and so does the display counting up
-// to it: an addition near the top is announced in full but only lands as far as the balance goes.
-int SaturatingAdd(int count, int64_t change) {
-    const int64_t sum = static_cast<int64_t>(count) + change;
-    return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 }  // namespace
 
 void ResourceViewElement::Init(std::shared_ptr<ResourceData> resourceData, bool autoHide) {
@@ -39,13 +29,15 @@ Vector3 ResourceViewElement::ResourceIconPosition() const {
 }
 
 void ResourceViewElement::AddResource(int value) {
-    _currentResourceCount = SaturatingAdd(_currentResourceCount, value);
+    // The display stops at the largest int as the balance does: an addition near the top is announced
+    // in full but only lands as far as the balance goes.
+    _currentResourceCount = math::SaturatingAdd(_currentResourceCount, value);
     PulseIcon();
     RefreshText();
 }
 
 void ResourceViewElement::SubtractResource(int value) {
-    _currentResourceCount = SaturatingAdd(_currentResourceCount, -static_cast<int64_t>(value));
+    _currentResourceCount = math::SaturatingAdd(_currentResourceCount, -static_cast<int64_t>(value));
     PulseIcon();
     RefreshText();
 }
