@@ -17,7 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/DestructableObject.h"
 #include "game/combat/LayersIds.h"
@@ -88,7 +88,7 @@ private:
 
 struct Fight {
     KeyValueStore store;
-    PlayerPrefs::Scope useStore{store};
+    SavedStore::Scope useStore{store};
     SilentHaptics haptics;
     Haptics::Scope useHaptics{haptics};
     Scene scene;

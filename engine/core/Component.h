@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -34,6 +35,10 @@ public:
 
     // Editor-set fields, by the names content uses.
     virtual void Fields(FieldVisitor&) {}
+    // The component's own shape rules, run after its content is loaded and its references are
+    // resolved (an empty list that must not be empty, a clip its animator lacks): each error is a
+    // content error naming the file and field. Not run on Instantiate: templates were checked at load.
+    virtual void CheckContent(ContentCheck&) const {}
     // Components run by ascending order, then in scene order, within every frame phase.
     virtual int ExecutionOrder() const { return 0; }
     // The registered type name ("Rigidbody", "WarningLight"), or the C++ name when unregistered.

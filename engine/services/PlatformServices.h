@@ -1,6 +1,6 @@
 #pragma once
 // Everything a run of the game plugs in behind the static front doors, for as long as it lives:
-// the saved store (PlayerPrefs), haptics, analytics into the data folder, and desktop advertising.
+// the saved store (SavedStore), haptics, analytics into the data folder, and desktop advertising.
 // Going away commits the store and puts the previous backends back.
 #include <filesystem>
 #include <memory>
@@ -10,7 +10,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 
 namespace rb {
 
@@ -35,7 +35,7 @@ private:
     std::unique_ptr<AnalyticsBackend> _analytics;
     DesktopAdvertising _advertising;
 
-    std::optional<PlayerPrefs::Scope> _useStore;
+    std::optional<SavedStore::Scope> _useStore;
     std::optional<Haptics::Scope> _useHaptics;
     std::optional<Analytics::Scope> _useAnalytics;
     std::optional<Advertising::Scope> _useAdvertising;

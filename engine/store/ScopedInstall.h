@@ -1,5 +1,5 @@
 #pragma once
-// Installs a backend behind a static front door (PlayerPrefs, Haptics, Analytics, Advertising) for
+// Installs a backend behind a static front door (SavedStore, Haptics, Analytics, Advertising) for
 // as long as it lives, then puts back whatever was installed before: tests swap in recording
 // backends without leaking them into the next test.
 namespace rb {

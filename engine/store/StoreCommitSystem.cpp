@@ -1,12 +1,12 @@
 #include "engine/store/StoreCommitSystem.h"
 
 #include "engine/core/Scene.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 
 namespace rb {
 
-StoreCommitSystem::~StoreCommitSystem() { PlayerPrefs::Current().Flush(); }
+StoreCommitSystem::~StoreCommitSystem() { SavedStore::Current().Flush(); }
 
-void StoreCommitSystem::OnEndOfFrame() { PlayerPrefs::Current().CommitIfDue(scene().time().unscaledTime); }
+void StoreCommitSystem::OnEndOfFrame() { SavedStore::Current().CommitIfDue(scene().time().unscaledTime); }
 
 }  // namespace rb

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "engine/ui/EventSystem.h"
 
 namespace rb {
@@ -52,12 +52,12 @@ std::string Helper::GetShortMoneyString(int moneyValue) {
 }
 
 void Helper::SaveDateTime(std::string_view saveKey, DateTime dateTime) {
-    PlayerPrefs::SetString(saveKey, FormatUniversalSortable(dateTime));
+    SavedStore::SetString(saveKey, FormatUniversalSortable(dateTime));
 }
 
 Helper::DateTime Helper::GetDateTime(std::string_view saveKey) {
-    if (!PlayerPrefs::HasKey(saveKey)) return std::chrono::system_clock::now();
-    const std::string saved = PlayerPrefs::GetString(saveKey);
+    if (!SavedStore::HasKey(saveKey)) return std::chrono::system_clock::now();
+    const std::string saved = SavedStore::GetString(saveKey);
     if (auto parsed = ParseUniversalSortable(saved)) return *parsed;
     Log().warn("saved date-time '{}' under '{}' is not in the form yyyy-MM-dd HH:mm:ssZ; using now", saved, saveKey);
     return std::chrono::system_clock::now();

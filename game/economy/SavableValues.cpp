@@ -1,6 +1,6 @@
 #include "game/economy/SavableValues.h"
 
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 
 namespace rb {
 
@@ -9,43 +9,43 @@ namespace rb {
 
 void IntDataValueSavable::Load() {
     _isLoaded = true;
-    AssignValue(PlayerPrefs::GetInt(StoreKey(), 0));
+    AssignValue(SavedStore::GetInt(StoreKey(), 0));
 }
 void IntDataValueSavable::Save() {
     LoadIfNeeded();
-    PlayerPrefs::SetInt(StoreKey(), _value);
+    SavedStore::SetInt(StoreKey(), _value);
 }
-bool IntDataValueSavable::HasSaving() { return PlayerPrefs::HasKey(StoreKey()); }
+bool IntDataValueSavable::HasSaving() { return SavedStore::HasKey(StoreKey()); }
 
 void BoolDataValueSavable::Load() {
     _isLoaded = true;
-    AssignValue(PlayerPrefs::GetInt(StoreKey(), 0) == 1);
+    AssignValue(SavedStore::GetInt(StoreKey(), 0) == 1);
 }
 void BoolDataValueSavable::Save() {
     LoadIfNeeded();
-    PlayerPrefs::SetInt(StoreKey(), _value ? 1 : 0);
+    SavedStore::SetInt(StoreKey(), _value ? 1 : 0);
 }
-bool BoolDataValueSavable::HasSaving() { return PlayerPrefs::HasKey(StoreKey()); }
+bool BoolDataValueSavable::HasSaving() { return SavedStore::HasKey(StoreKey()); }
 
 void FloatDataValueSavable::Load() {
     _isLoaded = true;
-    AssignValue(PlayerPrefs::GetFloat(StoreKey(), 0.0f));
+    AssignValue(SavedStore::GetFloat(StoreKey(), 0.0f));
 }
 void FloatDataValueSavable::Save() {
     LoadIfNeeded();
-    PlayerPrefs::SetFloat(StoreKey(), _value);
+    SavedStore::SetFloat(StoreKey(), _value);
 }
-bool FloatDataValueSavable::HasSaving() { return PlayerPrefs::HasKey(StoreKey()); }
+bool FloatDataValueSavable::HasSaving() { return SavedStore::HasKey(StoreKey()); }
 
 void StringDataValueSavable::Load() {
     _isLoaded = true;
-    AssignValue(PlayerPrefs::GetString(StoreKey(), ""));
+    AssignValue(SavedStore::GetString(StoreKey(), ""));
 }
 void StringDataValueSavable::Save() {
     LoadIfNeeded();
-    PlayerPrefs::SetString(StoreKey(), _value);
+    SavedStore::SetString(StoreKey(), _value);
 }
-bool StringDataValueSavable::HasSaving() { return PlayerPrefs::HasKey(StoreKey()); }
+bool StringDataValueSavable::HasSaving() { return SavedStore::HasKey(StoreKey()); }
 
 Vector2IntDataValueSavable::Vector2IntDataValueSavable(std::string saveKey)
     : _saveKey(std::move(saveKey)),
@@ -54,13 +54,13 @@ Vector2IntDataValueSavable::Vector2IntDataValueSavable(std::string saveKey)
 
 void Vector2IntDataValueSavable::Load() {
     _isLoaded = true;
-    _value = {PlayerPrefs::GetInt(_keyX, 0), PlayerPrefs::GetInt(_keyY, 0)};
+    _value = {SavedStore::GetInt(_keyX, 0), SavedStore::GetInt(_keyY, 0)};
 }
 void Vector2IntDataValueSavable::Save() {
     if (!_isLoaded) Load();
-    PlayerPrefs::SetInt(_keyX, _value.x);
-    PlayerPrefs::SetInt(_keyY, _value.y);
+    SavedStore::SetInt(_keyX, _value.x);
+    SavedStore::SetInt(_keyY, _value.y);
 }
-bool Vector2IntDataValueSavable::HasSaving() const { return PlayerPrefs::HasKey(_keyX) && PlayerPrefs::HasKey(_keyY); }
+bool Vector2IntDataValueSavable::HasSaving() const { return SavedStore::HasKey(_keyX) && SavedStore::HasKey(_keyY); }
 
 }  // namespace rb

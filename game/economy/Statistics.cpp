@@ -1,6 +1,6 @@
 #include "game/economy/Statistics.h"
 
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 
 namespace rb {
 
@@ -10,18 +10,18 @@ constexpr const char* kCurrentLevelNumber = "CurrentLevelNumber";
 constexpr const char* kAllLevelsCompleted = "AllLevelsCompleted";
 
 void StoreAndFlush(const char* key, int value) {
-    PlayerPrefs::SetInt(key, value);
-    PlayerPrefs::Save();
+    SavedStore::SetInt(key, value);
+    SavedStore::Save();
 }
 }  // namespace
 
-int Statistics::PlayerLevel() { return PlayerPrefs::GetInt(kLevel, 1); }
+int Statistics::PlayerLevel() { return SavedStore::GetInt(kLevel, 1); }
 void Statistics::SetPlayerLevel(int value) { StoreAndFlush(kLevel, value); }
 
-int Statistics::CurrentLevelIndex() { return PlayerPrefs::GetInt(kCurrentLevelNumber, 0); }
+int Statistics::CurrentLevelIndex() { return SavedStore::GetInt(kCurrentLevelNumber, 0); }
 void Statistics::SetCurrentLevelIndex(int value) { StoreAndFlush(kCurrentLevelNumber, value); }
 
-bool Statistics::AllLevelsCompleted() { return PlayerPrefs::GetInt(kAllLevelsCompleted, 0) == 1; }
+bool Statistics::AllLevelsCompleted() { return SavedStore::GetInt(kAllLevelsCompleted, 0) == 1; }
 void Statistics::SetAllLevelsCompleted(bool value) { StoreAndFlush(kAllLevelsCompleted, value ? 1 : 0); }
 
 }  // namespace rb

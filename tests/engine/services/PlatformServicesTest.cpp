@@ -21,20 +21,20 @@ TEST(PlatformServices, InstallsTheStoreAndAnalyticsOfTheDataFolderAndPutsBackWha
     const fs::path data = folder / "data";
     RecordingHaptics earlierHaptics;
     Haptics::Scope useEarlier(earlierHaptics);
-    KeyValueStore& before = PlayerPrefs::Current();
+    KeyValueStore& before = SavedStore::Current();
     {
         PlatformOptions options;
         options.dataFolder = data;
         PlatformServices services(options);
-        EXPECT_EQ(&PlayerPrefs::Current(), &services.store());
+        EXPECT_EQ(&SavedStore::Current(), &services.store());
         EXPECT_TRUE(services.store().persistent());
         EXPECT_EQ(services.store().path(), data / KeyValueStore::kFileName);
-        PlayerPrefs::SetInt("Level", 2);
+        SavedStore::SetInt("Level", 2);
         Analytics::Send("tutoral", {{"step_num", 0}});
         Haptics::Play("Selection");
         Advertising::ShowInterstitial("Next Level");
     }
-    EXPECT_EQ(&PlayerPrefs::Current(), &before);
+    EXPECT_EQ(&SavedStore::Current(), &before);
     EXPECT_EQ(&Haptics::Current(), &earlierHaptics);
     EXPECT_TRUE(earlierHaptics.played.empty()) << "the run's own haptics got the pulse";
     EXPECT_EQ(KeyValueStore(data / KeyValueStore::kFileName).GetInt("Level"), 2) << "committed on the way out";
@@ -53,7 +53,7 @@ TEST(PlatformServices, AStoreFileOfItsOwnOverridesOnlyTheStore) {
         options.storeFile = elsewhere;
         PlatformServices services(options);
         EXPECT_EQ(services.store().path(), elsewhere);
-        PlayerPrefs::SetString("Name", "rider");
+        SavedStore::SetString("Name", "rider");
     }
     EXPECT_EQ(KeyValueStore(elsewhere).GetString("Name"), "rider");
     EXPECT_FALSE(fs::exists(folder / "data" / KeyValueStore::kFileName));
@@ -72,8 +72,8 @@ TEST(PlatformServices, AnUnwritableDataFolderRunsOnMemoryWithAVisibleWarning) {
     bool warned = false;
     for (const auto& l : log.Lines()) warned |= l.level == spdlog::level::warn && l.text.find("memory") != std::string::npos;
     EXPECT_TRUE(warned);
-    PlayerPrefs::SetInt("Level", 3);
-    EXPECT_EQ(PlayerPrefs::GetInt("Level"), 3);
+    SavedStore::SetInt("Level", 3);
+    EXPECT_EQ(SavedStore::GetInt("Level"), 3);
 }
 
 }  // namespace

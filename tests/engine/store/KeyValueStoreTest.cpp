@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "tests/engine/store/StoreFixtures.h"
 
 namespace rb {
@@ -260,33 +260,33 @@ TEST(KeyValueStore, EntriesComeSortedByKey) {
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "ab", "b", "é"}));
 }
 
-TEST(PlayerPrefs, ReachesTheInstalledStoreAndFallsBackToMemoryWithout) {
-    PlayerPrefs::SetInt("loose", 1);  // no store installed: memory, and no crash
-    EXPECT_EQ(PlayerPrefs::GetInt("loose"), 1);
+TEST(SavedStore, ReachesTheInstalledStoreAndFallsBackToMemoryWithout) {
+    SavedStore::SetInt("loose", 1);  // no store installed: memory, and no crash
+    EXPECT_EQ(SavedStore::GetInt("loose"), 1);
     {
         KeyValueStore mine;
-        PlayerPrefs::Scope use(mine);
-        EXPECT_FALSE(PlayerPrefs::HasKey("loose")) << "the installed store is a different one";
-        PlayerPrefs::SetInt("Level", 2);
-        PlayerPrefs::SetFloat("Volume", 0.5f);
-        PlayerPrefs::SetString("Name", "rider");
+        SavedStore::Scope use(mine);
+        EXPECT_FALSE(SavedStore::HasKey("loose")) << "the installed store is a different one";
+        SavedStore::SetInt("Level", 2);
+        SavedStore::SetFloat("Volume", 0.5f);
+        SavedStore::SetString("Name", "rider");
         EXPECT_EQ(mine.GetInt("Level"), 2);
-        EXPECT_EQ(PlayerPrefs::GetFloat("Volume"), 0.5f);
-        EXPECT_EQ(PlayerPrefs::GetString("Name"), "rider");
-        PlayerPrefs::DeleteKey("Level");
+        EXPECT_EQ(SavedStore::GetFloat("Volume"), 0.5f);
+        EXPECT_EQ(SavedStore::GetString("Name"), "rider");
+        SavedStore::DeleteKey("Level");
         EXPECT_FALSE(mine.HasKey("Level"));
-        PlayerPrefs::DeleteAll();
+        SavedStore::DeleteAll();
         EXPECT_EQ(mine.size(), 0u);
     }
-    EXPECT_EQ(PlayerPrefs::GetInt("loose"), 1) << "leaving the scope restores the previous store";
-    PlayerPrefs::DeleteAll();
+    EXPECT_EQ(SavedStore::GetInt("loose"), 1) << "leaving the scope restores the previous store";
+    SavedStore::DeleteAll();
 }
 
-TEST(PlayerPrefs, SaveWritesTheInstalledStoreToDisk) {
+TEST(SavedStore, SaveWritesTheInstalledStoreToDisk) {
     TempFileStore file;  // installs itself
-    PlayerPrefs::SetInt("Level", 8);
+    SavedStore::SetInt("Level", 8);
     EXPECT_FALSE(file.OnDisk()->HasKey("Level"));
-    PlayerPrefs::Save();
+    SavedStore::Save();
     EXPECT_EQ(file.OnDisk()->GetInt("Level"), 8);
 }
 

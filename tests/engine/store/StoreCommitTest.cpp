@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "engine/store/StoreCommitSystem.h"
 #include "tests/engine/store/StoreFixtures.h"
 #include "tests/support/TestWorld.h"
@@ -19,12 +19,12 @@ TEST(StoreCommit, ChangesReachTheDiskWithinASecondOfFramesEvenWhilePaused) {
         world.scene.System<StoreCommitSystem>();
         world.scene.time().timeScale = timeScale;
 
-        PlayerPrefs::SetInt("Level", 4);
+        SavedStore::SetInt("Level", 4);
         EXPECT_FALSE(file.OnDisk()->HasKey("Level")) << "a set alone stays in memory";
         world.Frame();
         EXPECT_FALSE(file.OnDisk()->HasKey("Level")) << "sets of nearby frames are committed together";
         world.RunFor(0.3f);
-        PlayerPrefs::SetInt("Money", 120);
+        SavedStore::SetInt("Money", 120);
         world.RunFor(0.7f);
         auto disk = file.OnDisk();
         EXPECT_EQ(disk->GetInt("Level"), 4) << "one second after the set";
@@ -38,7 +38,7 @@ TEST(StoreCommit, ALongRunCommitsInBatchesAndLosesNothing) {
     TestWorld world;
     world.scene.System<StoreCommitSystem>();
     for (int frame = 0; frame < 300; ++frame) {  // five seconds, a change every frame
-        PlayerPrefs::SetInt("frame", frame);
+        SavedStore::SetInt("frame", frame);
         world.Frame();
     }
     world.RunFor(1.0f);
@@ -51,7 +51,7 @@ TEST(StoreCommit, TheSceneGoingAwayCommitsWhatIsPending) {
         TestWorld world;
         world.scene.System<StoreCommitSystem>();
         world.Frame();
-        PlayerPrefs::SetString("Name", "rider");
+        SavedStore::SetString("Name", "rider");
     }
     EXPECT_EQ(file.OnDisk()->GetString("Name"), "rider");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Stores for tests: a temporary folder that removes itself, and stores installed behind
-// PlayerPrefs for the length of a test, in memory or in a file of their own.
+// SavedStore for the length of a test, in memory or in a file of their own.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 
 namespace rb::test {
 
@@ -34,13 +34,13 @@ private:
     std::filesystem::path _path;
 };
 
-// An in-memory store that game code reaches through PlayerPrefs while this lives.
+// An in-memory store that game code reaches through SavedStore while this lives.
 struct MemoryStore {
     KeyValueStore store;
-    PlayerPrefs::Scope use{store};
+    SavedStore::Scope use{store};
 };
 
-// A store in a file of its own, reached through PlayerPrefs while this lives.
+// A store in a file of its own, reached through SavedStore while this lives.
 class TempFileStore {
 public:
     TempFileStore() : _file(_folder / KeyValueStore::kFileName) { Reopen(); }
@@ -65,7 +65,7 @@ private:
     TempFolder _folder;
     std::filesystem::path _file;
     std::unique_ptr<KeyValueStore> _store;
-    std::optional<PlayerPrefs::Scope> _use;
+    std::optional<SavedStore::Scope> _use;
 };
 
 }  // namespace rb::test

@@ -16,7 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/DestructableObject.h"
@@ -51,7 +51,7 @@ protected:
     CombatTest() { Random::Seed(11); }
 
     KeyValueStore store;
-    PlayerPrefs::Scope useStore{store};
+    SavedStore::Scope useStore{store};
     RecordingHaptics haptics;
     Haptics::Scope useHaptics{haptics};
     TestWorld world;

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "game/core/MyAnalyticsManager.h"
 #include "game/core/MyVibration.h"
 #include "game/core/VibrationHandler.h"
@@ -19,7 +19,7 @@ using Played = std::vector<std::string>;
 
 struct HapticsTest : ::testing::Test {
     KeyValueStore store;
-    PlayerPrefs::Scope useStore{store};
+    SavedStore::Scope useStore{store};
     RecordingHaptics haptics;
     Haptics::Scope useHaptics{haptics};
     test::TestWorld world;
@@ -135,7 +135,7 @@ TEST(VibrationHandlerAcrossScenes, EachSceneGetsAHandlerOfItsOwn) {
 
 struct FunnelTest : ::testing::Test {
     KeyValueStore store;
-    PlayerPrefs::Scope useStore{store};
+    SavedStore::Scope useStore{store};
     RecordingAnalytics analytics;
     Analytics::Scope useAnalytics{analytics};
 };

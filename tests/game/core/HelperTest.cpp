@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "tests/support/TestWorld.h"
 
 namespace rb {
@@ -103,7 +103,7 @@ TEST(Helper, TheCachedCameraOfAnEarlierSceneIsNotHandedToTheNextOne) {
 
 struct SavedDateTime : ::testing::Test {
     KeyValueStore store;
-    PlayerPrefs::Scope use{store};
+    SavedStore::Scope use{store};
 };
 
 TEST_F(SavedDateTime, ASavedDateTimeIsStoredInTheSortableFormAndReadBack) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "game/economy/ResourceHandler.h"
 
 namespace rb::test {
@@ -15,7 +15,7 @@ protected:
     ~EconomyTest() override { ResourceHandler::ResetForTests(); }
 
     KeyValueStore store;
-    PlayerPrefs::Scope useStore{store};
+    SavedStore::Scope useStore{store};
 };
 
 }  // namespace rb::test

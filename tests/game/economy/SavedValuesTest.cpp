@@ -146,7 +146,7 @@ TEST(SavedValuesOnDisk, LevelCountersFlushAndMoneyDoesNot) {
     {
         KeyValueStore store(file);
         ASSERT_TRUE(store.persistent()) << store.warning();
-        PlayerPrefs::Scope use(store);
+        SavedStore::Scope use(store);
         ResourceHandler::ResetForTests();
 
         ResourceHandler::AddResource(Enums::ResourceType::Money, 50, true, Vector3{0.0f});

@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,7 +27,7 @@ inline constexpr Vector2Int kScreen{1920, 1080};
 // is made on first use.
 struct TouchScene {
     KeyValueStore store;
-    PlayerPrefs::Scope useStore{store};
+    SavedStore::Scope useStore{store};
     RecordingHaptics haptics;
     Haptics::Scope useHaptics{haptics};
     TestWorld world;

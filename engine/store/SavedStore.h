@@ -10,10 +10,10 @@
 
 namespace rb {
 
-class PlayerPrefs {
+class SavedStore {
 public:
     using Backend = KeyValueStore;
-    using Scope = ScopedInstall<PlayerPrefs>;  // PlayerPrefs::Scope use(store);
+    using Scope = ScopedInstall<SavedStore>;  // SavedStore::Scope use(store);
 
     static KeyValueStore& Current();
     // Returns the store installed before; nullptr goes back to the in-memory one.

@@ -1,4 +1,4 @@
-#include "engine/store/PlayerPrefs.h"
+#include "engine/store/SavedStore.h"
 
 namespace rb {
 
@@ -13,9 +13,9 @@ KeyValueStore& Fallback() {
 
 }  // namespace
 
-KeyValueStore& PlayerPrefs::Current() { return gInstalled ? *gInstalled : Fallback(); }
+KeyValueStore& SavedStore::Current() { return gInstalled ? *gInstalled : Fallback(); }
 
-KeyValueStore* PlayerPrefs::Install(KeyValueStore* store) {
+KeyValueStore* SavedStore::Install(KeyValueStore* store) {
     KeyValueStore* previous = gInstalled;
     gInstalled = store;
     return previous;
