@@ -111,6 +111,17 @@ void WaitForSecondsRealtime::await_suspend(Sequence::Handle h) const noexcept {
     task->scheduler->SetWaitSeconds(*task, seconds, true);
 }
 
+void WaitForFixedSeconds::await_suspend(Sequence::Handle h) const noexcept {
+    SequenceTask* task = h.promise().task;
+    assert(task && "waits only work inside a sequence started with StartSequence");
+    task->scheduler->SetWaitFixedSeconds(*task, seconds);
+}
+
+void ScopedSequence::Reset() {
+    if (_handle) _handle._task->scheduler->Stop(_handle);
+    _handle = {};
+}
+
 void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
     SequenceTask* task = h.promise().task;
     assert(task && "waits only work inside a sequence started with StartSequence");

@@ -84,9 +84,46 @@ public:
 
 private:
     friend class SequenceScheduler;
+    friend class ScopedSequence;
     SequenceHandle(SequenceTask* task, uint32_t generation) : _task(task), _generation(generation) {}
     SequenceTask* _task = nullptr;
     uint32_t _generation = 0;
+};
+
+// Owns a running sequence: stops it when reset, given another sequence, moved over or destroyed. A
+// state object of an actor's state machine keeps its loops in these, so that leaving the state (or
+// the state's owner going away) ends exactly that state's loops while the host's other sequences go
+// on. Stopping from inside the owned sequence itself is safe: it ends at its next wait. Like every
+// handle it must not outlive the scene its sequence runs in (states live on their host's component).
+class ScopedSequence {
+public:
+    ScopedSequence() = default;
+    ScopedSequence(SequenceHandle handle) : _handle(handle) {}
+    ScopedSequence(ScopedSequence&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    ScopedSequence& operator=(ScopedSequence&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _handle = std::exchange(other._handle, {});
+        }
+        return *this;
+    }
+    ScopedSequence& operator=(SequenceHandle handle) {
+        Reset();
+        _handle = handle;
+        return *this;
+    }
+    ScopedSequence(const ScopedSequence&) = delete;
+    ScopedSequence& operator=(const ScopedSequence&) = delete;
+    ~ScopedSequence() { Reset(); }
+
+    // Stops the owned sequence, if it still runs.
+    void Reset();
+    explicit operator bool() const { return static_cast<bool>(_handle); }
+    bool IsRunning() const { return static_cast<bool>(_handle); }
+    const SequenceHandle& handle() const { return _handle; }
+
+private:
+    SequenceHandle _handle;
 };
 
 // --- waits -----------------------------------------------------------------------------------------
@@ -102,6 +139,17 @@ struct WaitForSeconds {
 
 // The same on unscaled time: runs while the game is paused.
 struct WaitForSecondsRealtime {
+    float seconds = 0.0f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Seconds counted on fixed time: resumes right after the physics step at which the fixed time
+// simulated since the wait began reaches `seconds` (at a 0.02 s step, 0.5 s is the 25th step; a
+// wait of 0 is the next step). "Wait t, then once per physics step" loops start on the step itself,
+// not a frame late as a frame-phase wait would; scaled, so it waits while the time scale is 0.
+struct WaitForFixedSeconds {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept;

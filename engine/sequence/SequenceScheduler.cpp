@@ -122,6 +122,12 @@ void SequenceScheduler::SetWaitFixedStep(SequenceTask& task) {
     task.resumeStep = _time.fixedStepCount + 1;
 }
 
+void SequenceScheduler::SetWaitFixedSeconds(SequenceTask& task, float seconds) {
+    task.wait = WaitKind::FixedSeconds;
+    task.resumeAt = _time.fixedTime + static_cast<double>(seconds);
+    task.resumeStep = _time.fixedStepCount + 1;
+}
+
 void SequenceScheduler::SetWaitUntil(SequenceTask& task, bool (*test)(void*), void* context) {
     task.wait = WaitKind::Until;
     task.until = test;
@@ -150,6 +156,7 @@ void SequenceScheduler::ResumeFrame() {
                 due = _time.frameCount >= t.resumeFrame && t.until(t.untilContext);
                 break;
             case WaitKind::FixedStep:
+            case WaitKind::FixedSeconds:
             case WaitKind::None:
                 break;
         }
@@ -184,7 +191,9 @@ void SequenceScheduler::ResumeFixedStep() {
     const size_t count = _running.size();
     for (size_t i = 0; i < count; ++i) {
         SequenceTask& t = *_running[i];
-        if (t.active && !t.resuming && t.wait == WaitKind::FixedStep && _time.fixedStepCount >= t.resumeStep)
+        if (!t.active || t.resuming || _time.fixedStepCount < t.resumeStep) continue;
+        if (t.wait == WaitKind::FixedStep ||
+            (t.wait == WaitKind::FixedSeconds && _time.fixedTime + kTimeEpsilon >= t.resumeAt))
             Resume(t);
     }
     --_iterating;

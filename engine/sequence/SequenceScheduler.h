@@ -13,7 +13,7 @@ namespace rb {
 class Component;
 struct TimeState;
 
-enum class WaitKind : uint8_t { None, Seconds, SecondsRealtime, Frame, FixedStep, Until };
+enum class WaitKind : uint8_t { None, Seconds, SecondsRealtime, FixedSeconds, Frame, FixedStep, Until };
 
 struct SequenceTask {
     SequenceScheduler* scheduler = nullptr;
@@ -66,7 +66,7 @@ public:
 
     // Frame phase 4: sequences waiting for a frame, seconds or a predicate, then due delayed calls.
     void ResumeFrame();
-    // After each physics step: sequences waiting for the next fixed step.
+    // After each physics step: sequences waiting for the next fixed step or for fixed seconds.
     void ResumeFixedStep();
 
     int RunningCount() const;
@@ -76,6 +76,7 @@ public:
     void SetWaitSeconds(SequenceTask& task, float seconds, bool realtime);
     void SetWaitFrame(SequenceTask& task);
     void SetWaitFixedStep(SequenceTask& task);
+    void SetWaitFixedSeconds(SequenceTask& task, float seconds);
     void SetWaitUntil(SequenceTask& task, bool (*test)(void*), void* context);
 
 private:

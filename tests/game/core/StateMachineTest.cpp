@@ -227,5 +227,72 @@ TEST(StateMachineInAFrameLoop, AChainOfTrueTransitionsAdvancesOneStepPerFrame) {
                                   "Reload.OnEnter", "Reload.Tick", "Reload.Tick"}));
 }
 
+// States that keep a loop of their own on the host, the way car and soldier states drive themselves:
+// each counts its loop's turns, one per frame, in a sequence it owns.
+struct LoopingState final : IState {
+    LoopingState(Component& host, int& turns) : host(host), turns(turns) {}
+    void OnEnter() override { loop = host.StartSequence(Loop()); }
+    void OnExit() override { loop.Reset(); }
+    void Tick() override {}
+    Sequence Loop() {
+        for (;;) {
+            ++turns;
+            co_await NextFrame{};
+        }
+    }
+    Component& host;
+    int& turns;
+    ScopedSequence loop;
+};
+
+class LoopingOwner final : public Component {
+public:
+    int driveTurns = 0, aimTurns = 0, hostTurns = 0;
+    bool leaveDrive = false;
+    LoopingState drive{*this, driveTurns};
+    LoopingState aim{*this, aimTurns};  // a second machine's state on the same host
+    StateMachine driving, aiming;
+
+protected:
+    void Start() override {
+        driving.AddTransition(drive, aim, [this] { return leaveDrive; });
+        driving.SetState(drive);
+        aiming.SetState(aim);
+        StartSequence(HostLoop());
+    }
+    void Update() override { driving.Tick(); }
+    Sequence HostLoop() {
+        for (;;) {
+            ++hostTurns;
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(StateMachineInAFrameLoop, AStatesOwnLoopEndsWithItsExitWhileOtherLoopsOfTheHostGoOn) {
+    test::TestWorld world;
+    auto& owner = world.Create("Owner").AddComponent<LoopingOwner>();
+    world.RunFrames(3);
+    EXPECT_EQ(owner.driveTurns, 3);
+    owner.leaveDrive = true;  // the driving machine leaves `drive` for a state of another class
+    world.RunFrames(3);
+    const int driveAtExit = owner.driveTurns;
+    world.RunFrames(5);
+    EXPECT_EQ(owner.driveTurns, driveAtExit) << "the exited state's loop must have ended";
+    EXPECT_FALSE(owner.drive.loop.IsRunning());
+    EXPECT_GE(owner.aimTurns, 10) << "another state's loop on the same host goes on";
+    EXPECT_EQ(owner.hostTurns, 11) << "the host's own sequence goes on";
+}
+
+TEST(StateMachineInAFrameLoop, AStatesLoopEndsWhenTheStateIsDestroyedWithItsHost) {
+    test::TestWorld world;
+    auto& owner = world.Create("Owner").AddComponent<LoopingOwner>();
+    world.RunFrames(2);
+    EXPECT_EQ(world.scene.sequences().RunningCount(), 3);
+    Destroy(owner.gameObject());
+    world.RunFrames(2);  // the states' handles end with their host, before the memory goes
+    EXPECT_EQ(world.scene.sequences().RunningCount(), 0);
+}
+
 }  // namespace
 }  // namespace rb
