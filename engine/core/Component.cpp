@@ -13,6 +13,17 @@ Component::~Component() = default;
 Transform& Component::transform() const { return _gameObject->transform(); }
 Scene& Component::scene() const { return _gameObject->scene(); }
 
+// Reached only by classes without a phase of their own: the scene stops calling it for them.
+void Component::FixedUpdate() { LeavePhase(kFixedUpdateBit); }
+void Component::Update() { LeavePhase(kUpdateBit); }
+void Component::LateUpdate() { LeavePhase(kLateUpdateBit); }
+
+void Component::LeavePhase(PhaseBits bit) {
+    if (!(_phases & bit)) return;
+    _phases = static_cast<uint8_t>(_phases & ~bit);
+    if (_gameObject) scene().OnPhasesChanged();
+}
+
 void Component::SetEnabled(bool enabled) { scene().ApplyEnabled(*this, enabled); }
 
 std::string_view Component::TypeName() const {

@@ -2,6 +2,7 @@
 // A piece of behaviour or data on a game object. The engine calls the life-cycle methods at fixed
 // points: Awake and OnEnable when the object first becomes active, Start before the first update,
 // FixedUpdate/Update/LateUpdate each frame, OnDisable and OnDestroy at the end.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -66,9 +67,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override a frame phase is left out of it after its first frame: the
+    // base versions tell the scene so (call them from an override only to leave the phase too).
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -82,8 +85,12 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    enum PhaseBits : uint8_t { kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4, kAllPhaseBits = 7 };
+    void LeavePhase(PhaseBits bit);
+
     GameObject* _gameObject = nullptr;
     int _order = 0;
+    uint8_t _phases = kAllPhaseBits;  // the frame phases this component's class takes part in
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -16,6 +16,13 @@ GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == _tag) return;
+    if (IsAlive()) _scene->UnindexTag(*this);
+    _tag = std::move(tag);
+    if (IsAlive()) _scene->IndexTag(*this);
+}
+
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32);
     if (layer >= 0 && layer < 32) _layer = layer;

@@ -22,7 +22,9 @@ public:
     int layer() const { return _layer; }
     void SetLayer(int layer);
     const std::string& tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    // Tags are indexed by the scene: FindWithTag looks at the objects of one tag, not the world.
+    void SetTag(std::string tag);
+    static constexpr std::string_view kUntagged = "Untagged";
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
     bool activeSelf() const { return _activeSelf; }
@@ -130,6 +132,7 @@ private:
     bool _beingDestroyed = false;  // inside its destruction's callbacks: its place in the tree is fixed
     int _sceneHandle = 0;
     size_t _ownerIndex = 0;  // slot in the scene's object list, for O(1) removal
+    size_t _tagSlot = 0;     // slot in the scene's list of objects with this tag (none when untagged)
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;  // [0] is the Transform
 };

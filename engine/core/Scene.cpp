@@ -124,13 +124,70 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
-    auto all = FindGameObjectsWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+// --- tags ------------------------------------------------------------------------------------------------
+
+void Scene::IndexTag(GameObject& object) {
+    if (object._tag == GameObject::kUntagged) return;
+    TagList* list = nullptr;
+    for (TagList& l : _tagIndex)
+        if (l.tag == object._tag) list = &l;
+    if (!list) list = &_tagIndex.emplace_back(TagList{object._tag, {}});
+    object._tagSlot = list->objects.size();
+    list->objects.push_back(&object);
 }
 
-std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
+void Scene::UnindexTag(GameObject& object) {
+    if (object._tag == GameObject::kUntagged) return;
+    for (TagList& l : _tagIndex) {
+        if (l.tag != object._tag) continue;
+        auto& objects = l.objects;
+        const size_t slot = object._tagSlot;
+        if (slot >= objects.size() || objects[slot] != &object) return;
+        objects[slot] = objects.back();
+        objects[slot]->_tagSlot = slot;
+        objects.pop_back();
+        return;
+    }
+}
+
+const Scene::TagList* Scene::FindTagList(std::string_view tag) const {
+    for (const TagList& l : _tagIndex)
+        if (l.tag == tag) return &l;
+    return nullptr;
+}
+
+bool Scene::PrecedesInSceneOrder(const GameObject& a, const GameObject& b) const {
+    if (&a == &b) return false;
+    auto depth = [](const Transform* t) {
+        int d = 0;
+        for (; t->parent(); t = t->parent()) ++d;
+        return d;
+    };
+    const Transform* ta = &a.transform();
+    const Transform* tb = &b.transform();
+    int da = depth(ta), db = depth(tb);
+    // An ancestor comes before everything under it.
+    while (da > db) ta = ta->parent(), --da;
+    while (db > da) tb = tb->parent(), --db;
+    if (ta == tb) return &a.transform() == ta;
+    while (ta->parent() != tb->parent()) ta = ta->parent(), tb = tb->parent();
+    // Siblings: their order under the parent, or among the roots.
+    if (const Transform* parent = ta->parent()) {
+        for (const Transform* child : parent->children()) {
+            if (child == ta) return true;
+            if (child == tb) return false;
+        }
+        return false;
+    }
+    for (const GameObject* root : _roots) {
+        if (&root->transform() == ta) return true;
+        if (&root->transform() == tb) return false;
+    }
+    return false;
+}
+
+GameObject* Scene::FindUntagged(bool firstOnly, std::vector<GameObject*>* out) const {
+    // Most objects carry no tag, so it has no list of its own: the scene is walked in order.
     std::vector<Transform*> stack;
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(&(*it)->transform());
     while (!stack.empty()) {
@@ -138,9 +195,36 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
         stack.pop_back();
         GameObject& go = t->gameObject();
         if (!go.activeInHierarchy()) continue;
-        if (go.CompareTag(tag)) out.push_back(&go);
+        if (go.CompareTag(GameObject::kUntagged)) {
+            if (firstOnly) return &go;
+            out->push_back(&go);
+        }
         for (auto c = t->children().rbegin(); c != t->children().rend(); ++c) stack.push_back(*c);
     }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    if (tag == GameObject::kUntagged) return FindUntagged(true, nullptr);
+    const TagList* list = FindTagList(tag);
+    if (!list) return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : list->objects)
+        if (o->activeInHierarchy() && (!first || PrecedesInSceneOrder(*o, *first))) first = o;
+    return first;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    if (tag == GameObject::kUntagged) {
+        FindUntagged(false, &out);
+        return out;
+    }
+    if (const TagList* list = FindTagList(tag))
+        for (GameObject* o : list->objects)
+            if (o->activeInHierarchy()) out.push_back(o);
+    std::sort(out.begin(), out.end(),
+              [this](const GameObject* a, const GameObject* b) { return PrecedesInSceneOrder(*a, *b); });
     return out;
 }
 
@@ -301,6 +385,7 @@ void Scene::OnComponentAdded(Component& c) {
 
 void Scene::RebuildOrder() {
     _orderDirty = false;
+    _phaseListsDirty = true;
     _order.clear();
     struct Walk {
         static void Run(GameObject& o, std::vector<Component*>& v) {
@@ -310,29 +395,37 @@ void Scene::RebuildOrder() {
     };
     for (GameObject* root : _roots) Walk::Run(*root, _order);
 
-    bool allDefault = true;
+    _orderValues.clear();
     for (Component* c : _order)
-        if (c->_order != 0) {
-            allDefault = false;
-            break;
-        }
-    if (allDefault) return;
-    // Group by execution order, keeping scene order inside each group (no temporary buffers).
-    _phaseScratch = _order;
-    std::vector<int> orders;
-    for (Component* c : _phaseScratch)
-        if (std::find(orders.begin(), orders.end(), c->_order) == orders.end()) orders.push_back(c->_order);
-    std::sort(orders.begin(), orders.end());
+        if (std::find(_orderValues.begin(), _orderValues.end(), c->_order) == _orderValues.end())
+            _orderValues.push_back(c->_order);
+    if (_orderValues.size() <= 1) return;
+    // Group by execution order, keeping scene order inside each group, in buffers kept from the last
+    // rebuild (a sort would need a temporary buffer to stay stable).
+    std::sort(_orderValues.begin(), _orderValues.end());
+    _orderScratch.assign(_order.begin(), _order.end());
     _order.clear();
-    for (int o : orders)
-        for (Component* c : _phaseScratch)
+    for (int o : _orderValues)
+        for (Component* c : _orderScratch)
             if (c->_order == o) _order.push_back(c);
 }
 
+void Scene::RebuildPhaseLists() {
+    _phaseListsDirty = false;
+    for (int phase = 0; phase < 3; ++phase) {
+        const uint8_t bit = static_cast<uint8_t>(1u << phase);
+        auto& list = _phaseOrder[phase];
+        list.clear();
+        for (Component* c : _order)
+            if (c->_phases & bit) list.push_back(c);
+    }
+}
+
 template <class Call>
-void Scene::CallPhase(Call call) {
+void Scene::CallPhase(int phase, Call call) {
     if (_orderDirty) RebuildOrder();
-    _phaseScratch = _order;
+    if (_phaseListsDirty) RebuildPhaseLists();
+    _phaseScratch.assign(_phaseOrder[phase].begin(), _phaseOrder[phase].end());
     for (Component* c : _phaseScratch)
         if (c->IsAlive() && c->_started && c->_enableApplied) call(*c);
 }
@@ -352,13 +445,13 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::CallFixedUpdate() {
-    CallPhase([](Component& c) { c.FixedUpdate(); });
+    CallPhase(0, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::CallUpdate() {
-    CallPhase([](Component& c) { c.Update(); });
+    CallPhase(1, [](Component& c) { c.Update(); });
 }
 void Scene::CallLateUpdate() {
-    CallPhase([](Component& c) { c.LateUpdate(); });
+    CallPhase(2, [](Component& c) { c.LateUpdate(); });
 }
 
 // --- destruction ---------------------------------------------------------------------------------------
@@ -422,6 +515,7 @@ void Scene::DestroyGameObjectNow(GameObject& object) {
     for (GameObject* o : dying) {
         if (!o->IsAlive()) continue;
         o->_beingDestroyed = true;
+        UnindexTag(*o);
         for (auto& c : o->_components) {
             if (!c->IsAlive()) continue;
             if (_sequences) {

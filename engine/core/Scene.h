@@ -70,8 +70,13 @@ public:
     }
     // An active object by name, or by "root/child" path.
     GameObject* Find(std::string_view nameOrPath) const;
+    // The first active object with the tag in scene order, from the scene's index of tags: the cost
+    // is that of the objects with this tag, not of the scene, and nothing is allocated.
     GameObject* FindWithTag(std::string_view tag) const;
+    // Every active object with the tag, in scene order.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // True when `a` comes before `b` in scene order (depth-first, pre-order over the roots).
+    bool PrecedesInSceneOrder(const GameObject& a, const GameObject& b) const;
 
     const std::vector<GameObject*>& roots() const { return _roots; }
     size_t objectCount() const { return _objects.size(); }
@@ -109,6 +114,8 @@ public:
     // --- used by GameObject, Transform and Component ------------------------------------------------
     void OnComponentAdded(Component& component);
     void OnHierarchyChanged() { _orderDirty = true; }
+    // A component found it has no code for a frame phase: the phase lists drop it.
+    void OnPhasesChanged() { _phaseListsDirty = true; }
     void RefreshActive(GameObject& object);
     void RefreshActive(std::span<GameObject* const> objects);
     void RequestStart(Component& component);
@@ -120,12 +127,21 @@ public:
     // Awake, in the order given, depth-first (a loaded scene's roots wake together).
     void ResumeActivation(std::span<GameObject* const> roots);
     void RemoveRoot(GameObject& object);
+    void IndexTag(GameObject& object);
+    void UnindexTag(GameObject& object);
 
 private:
+    struct TagList {
+        std::string tag;
+        std::vector<GameObject*> objects;
+    };
+    const TagList* FindTagList(std::string_view tag) const;
+    GameObject* FindUntagged(bool firstOnly, std::vector<GameObject*>* out) const;
     void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
     void RebuildOrder();
+    void RebuildPhaseLists();
     template <class Call>
-    void CallPhase(Call call);
+    void CallPhase(int phase, Call call);
     void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void DestroyGameObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -145,10 +161,17 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
     std::vector<GameObject*> _templateRoots;
+    std::vector<TagList> _tagIndex;  // a game has a few tags: a short list beats a hash map
 
-    std::vector<Component*> _order;         // every component by (execution order, scene order)
-    std::vector<Component*> _phaseScratch;  // the phase's snapshot of _order
+    // Every component by (execution order, scene order); rebuilt after creations, destructions and
+    // re-parenting, into buffers that keep their room, so a steady frame allocates nothing.
+    std::vector<Component*> _order;
+    std::vector<Component*> _phaseOrder[3];  // _order less the components without that phase
+    std::vector<Component*> _phaseScratch;   // the running phase's snapshot
+    std::vector<Component*> _orderScratch;
+    std::vector<int> _orderValues;           // the distinct execution orders, ascending
     bool _orderDirty = true;
+    bool _phaseListsDirty = true;
 
     std::vector<Component*> _pendingStarts;
     std::vector<Component*> _startScratch;

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/services/Haptics.h"
 
 namespace rb {
@@ -11,10 +12,6 @@ namespace rb {
 namespace {
 const ComponentRegistration<VibrationHandler> kRegistration{"VibrationHandler"};
 
-Ref<VibrationHandler>& Cached() {
-    static Ref<VibrationHandler> handler;
-    return handler;
-}
 }  // namespace
 
 int VibrationHandler::PriorityOf(MyHapticTypes type) {
@@ -23,18 +20,14 @@ int VibrationHandler::PriorityOf(MyHapticTypes type) {
     return -1;
 }
 
+// Made on first use when no level placed one; it survives scene loads as a device service would.
 VibrationHandler* VibrationHandler::Instance() {
+    if (VibrationHandler* handler = SingleInstance<VibrationHandler>::Get()) return handler;
     Scene* scene = Scene::Current();
     if (!scene) return nullptr;
-    Ref<VibrationHandler>& cached = Cached();
-    if (cached && &cached->scene() == scene) return cached.Get();
-    cached = scene->FindObjectOfType<VibrationHandler>();
-    if (!cached) {
-        GameObject& object = scene->CreateGameObject(std::string(kObjectName));
-        scene->DontDestroyOnLoad(object);
-        cached = object.AddComponent<VibrationHandler>();
-    }
-    return cached.Get();
+    GameObject& object = scene->CreateGameObject(std::string(kObjectName));
+    scene->DontDestroyOnLoad(object);
+    return &object.AddComponent<VibrationHandler>();  // registers itself as it wakes
 }
 
 std::string_view VibrationHandler::PresetOf(MyHapticTypes type) {
@@ -43,7 +36,10 @@ std::string_view VibrationHandler::PresetOf(MyHapticTypes type) {
 }
 
 // A frame rarely asks for more than a few pulses; the list keeps its room once it has grown.
-void VibrationHandler::Awake() { _requests.reserve(16); }
+void VibrationHandler::Awake() {
+    SingleInstance<VibrationHandler>::Register(*this);
+    _requests.reserve(16);
+}
 
 void VibrationHandler::Request(MyHapticTypes type) {
     _requests.push_back(type);

@@ -1,6 +1,7 @@
 #include "game/player/DragInput.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "game/core/Helper.h"
 
@@ -9,11 +10,6 @@ namespace rb {
 namespace {
 const ComponentRegistration<DragInput> kRegistration{"DragInput"};
 
-Ref<DragInput>& InstanceRef() {
-    static Ref<DragInput> instance;
-    return instance;
-}
-
 float Drift(float coordinate, float size, float border, float step) {
     if (coordinate <= border * size) return -step;
     if (coordinate >= (1.0f - border) * size) return step;
@@ -21,9 +17,9 @@ float Drift(float coordinate, float size, float border, float step) {
 }
 }  // namespace
 
-DragInput* DragInput::Instance() { return InstanceRef().Get(); }
+DragInput* DragInput::Instance() { return SingleInstance<DragInput>::Get(); }
 
-void DragInput::Awake() { InstanceRef() = this; }
+void DragInput::Awake() { SingleInstance<DragInput>::Register(*this); }
 
 void DragInput::TurnOffInput() {
     _touchBegan = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/Input.h"
 #include "engine/math/MathUtil.h"
 #include "engine/ui/Canvas.h"
@@ -12,20 +13,15 @@ namespace rb {
 
 namespace {
 const ComponentRegistration<JoystickInput> kRegistration{"JoystickInput"};
-
-Ref<JoystickInput>& InstanceRef() {
-    static Ref<JoystickInput> instance;
-    return instance;
-}
 }  // namespace
 
-JoystickInput* JoystickInput::Instance() { return InstanceRef().Get(); }
+JoystickInput* JoystickInput::Instance() { return SingleInstance<JoystickInput>::Get(); }
 
 // The radius is tuned in canvas units; the canvas's scale turns it into pixels on this screen. A
 // root canvas gets its scale from the layout, later in the frame than a level's creation, so its
 // scale factor (what the layout will set) is read instead of a transform that may not have it yet.
 void JoystickInput::Awake() {
-    InstanceRef() = this;
+    SingleInstance<JoystickInput>::Register(*this);
     if (!_parentCanvas) return;
     const Canvas* canvas = _parentCanvas->GetComponent<Canvas>();
     _maxTouchShift *= canvas && canvas->isRootCanvas() ? canvas->scaleFactor()
