@@ -62,11 +62,15 @@ FramePool& Pool() {
     static FramePool pool;
     return pool;
 }
+uint64_t gFramesFromTheHeap = 0;
 }  // namespace
+
+uint64_t Sequence::FramesFromTheHeap() { return gFramesFromTheHeap; }
 
 void* Sequence::promise_type::operator new(std::size_t size) {
     const std::size_t bucket = BucketOf(size);
     if (kRecycleFrames && bucket < kBuckets) return Pool().Take(bucket);
+    ++gFramesFromTheHeap;
     return ::operator new(size);
 }
 

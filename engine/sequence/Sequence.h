@@ -66,6 +66,11 @@ public:
 
     Handle Release() { return std::exchange(_handle, {}); }
 
+    // Coroutine frames taken from the heap instead of the recycling pool: those too large for it,
+    // and, under AddressSanitizer, every one (so a sequence touched after its end is reported).
+    // Allocation tests set these apart from the frame's own allocations.
+    static uint64_t FramesFromTheHeap();
+
 private:
     explicit Sequence(Handle h) : _handle(h) {}
     void Reset() {
