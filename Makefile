@@ -14,7 +14,7 @@ export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build play test test-release test-asan bench fuzz clean
+.PHONY: all deps build play test test-release test-asan bench fuzz clean web web-serve test-web bench-web
 
 all: build
 
@@ -55,6 +55,39 @@ fuzz: deps $(RELEASE)/build.ninja
 	mkdir -p build/fuzz-corpus
 	./$(RELEASE)/tests/fuzz/fuzz_content -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 		-dict=tests/engine/content/fuzz/content.dict build/fuzz-corpus tests/engine/content/fuzz/seeds
+
+# --- the browser build (README: "Play in a phone's browser") ------------------------------------------
+# Nothing above builds or needs it. SDL2, Bullet and SQLite are built for the browser once, into
+# build/web/cache; the page, script, module and packed content land in build/web.
+WEB := build/web
+WEB_OBJ := $(WEB)/obj
+# Where the browser builds of the libraries are kept; CI points it outside the clone so that a fresh
+# clone reuses them (they change only with the Debian source versions the script pins).
+WEB_CACHE ?= $(CURDIR)/$(WEB)/cache
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+HOST ?= 127.0.0.1
+PORT ?= 8080
+# node 20 has its own WebSocket (for the DevTools protocol) behind this flag.
+WEB_NODE := node --experimental-websocket
+
+web:
+	@JOBS=$(JOBS) RB_WEB_CACHE=$(WEB_CACHE) bash scripts/web-deps.sh
+	@test -f $(WEB_OBJ)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_OBJ) $(CMAKE_FLAGS) \
+		-DCMAKE_BUILD_TYPE=Release -DRB_BUILD_TESTS=OFF -DRB_BUILD_BENCH=OFF -DRB_WEB_PREFIX=$(WEB_CACHE)/prefix
+	$(WEB_ENV) cmake --build $(WEB_OBJ) -j$(JOBS)
+	@echo "make web: $(WEB)/index.html is ready; \`make web-serve\` serves it"
+
+# HOST=0.0.0.0 (or one of this machine's addresses) lets a phone on the same network open it.
+web-serve: web
+	node scripts/web-serve.mjs --host $(HOST) --port $(PORT)
+
+test-web: web
+	@bash scripts/deps.sh chromium
+	$(WEB_NODE) --test tests/web/
+
+bench-web: web
+	@bash scripts/deps.sh chromium
+	$(WEB_NODE) bench/web/StartUp.mjs
 
 clean:
 	rm -rf build

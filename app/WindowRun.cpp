@@ -15,6 +15,10 @@
 #include "engine/render/gl/GlDevice.h"
 #include "engine/render/gl/Window.h"
 
+#include "app/FeelRun.h"
+#include "app/GameSession.h"
+#include "app/PageReport.h"
+
 namespace rb {
 
 namespace {
@@ -25,11 +29,23 @@ constexpr int kExitBadScene = 2;
 constexpr int kDefaultScreenshotFrames = 120;
 constexpr const char* kDefaultScene = "showcase";
 
-// The GL device dies with its context: it is detached from the renderer before the window closes,
-// whichever way the run ends.
-struct DeviceDetach {
-    Renderer& renderer;
-    ~DeviceDetach() { renderer.AttachDevice(nullptr); }
+// What a windowed run holds, in the order it goes: the GL device dies with its context, so it is
+// detached from the renderer before the window closes, and the window closes before the session
+// (its scene and store) goes, whichever way the run ends.
+struct WindowedRun {
+    std::unique_ptr<GameSession> session;  // set only where the run outlives RunWindowed (the browser)
+    std::unique_ptr<Window> window;
+    Renderer* renderer = nullptr;
+    std::function<void(const SDL_Event&)> onEvent;
+    bool quit = false;
+    std::unique_ptr<FeelRun> feel;  // sounds, pause and settings: gone before the window and the session
+
+    WindowedRun() = default;
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+    ~WindowedRun() {
+        if (renderer) renderer->AttachDevice(nullptr);
+    }
 };
 
 }  // namespace
@@ -44,8 +60,10 @@ bool LoadContentScene(Scene& scene, const std::string& name) {
     return true;
 }
 
-int RunWindowed(Scene& scene, FrameLoop& loop, const WindowRunOptions& options) {
+int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& options) {
     const bool screenshot = !options.screenshotPath.empty();
+    Scene& scene = session->scene;
+    FrameLoop& loop = session->loop;
     Window::Options windowOptions;
     windowOptions.visible = !screenshot;
     if (!options.warning.empty()) {
@@ -53,36 +71,44 @@ int RunWindowed(Scene& scene, FrameLoop& loop, const WindowRunOptions& options) 
         Log().warn("the window's title tells the player: {}", options.warning);
     }
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(windowOptions, &error);
-    if (!window) {
+    auto run = std::make_unique<WindowedRun>();
+    run->window = Window::Open(windowOptions, &error);
+    if (!run->window) {
         Log().error("cannot open the game window: {}", error);
         return kExitNoWindow;
     }
-    if (!screenshot && window->videoDriver() == "offscreen")
+    Window& window = *run->window;
+    if (!screenshot && window.videoDriver() == "offscreen")
         Log().warn("no display to show the window on: SDL runs offscreen");
-    Log().info("window open: {} ({})", window->glVersion(), window->videoDriver());
+    Log().info("window open: {} ({})", window.glVersion(), window.videoDriver());
+    if (!options.warning.empty()) window.ShowNotice(options.warning);
 
-    std::unique_ptr<GlDevice> device = GlDevice::Create(*window, &error);
+    std::unique_ptr<GlDevice> device = GlDevice::Create(window, &error);
     if (!device) {
         Log().error("cannot set up drawing: {}", error);
         return kExitNoWindow;
     }
     Renderer& renderer = scene.System<Renderer>();
     renderer.AttachDevice(std::move(device));
-    const DeviceDetach detach{renderer};
+    run->renderer = &renderer;
 
     InputSystem& input = scene.System<InputSystem>();
-    SdlInputDriver& driver = input.UseDriver<SdlInputDriver>(window->drawableSize());
+    SdlInputDriver& driver = input.UseDriver<SdlInputDriver>(window.drawableSize());
+    driver.SetWindowSize(window.windowSize());
+    if constexpr (FrameLoop::kBrowserDrivesFrames) scene.System<PageReport>();
 
-    if (!LoadContentScene(scene, options.sceneName.empty() ? kDefaultScene : options.sceneName)) return kExitBadScene;
+    const std::string sceneName = options.sceneName.empty() ? kDefaultScene : options.sceneName;
+    if (!LoadContentScene(scene, sceneName)) return kExitBadScene;
+    if constexpr (FrameLoop::kBrowserDrivesFrames) PageReport::Say("scene " + sceneName + " loaded");
     loop.SetRenderEnabled(true);
+    run->feel = std::make_unique<FeelRun>(scene, FeelRunOptions{.soundCard = !screenshot, .window = !screenshot});
 
-    bool quit = false;
     // Made once: a lambda turned into a std::function every frame would allocate every frame.
-    const std::function<void(const SDL_Event&)> onEvent = [&](const SDL_Event& e) {
+    run->onEvent = [&renderer, &driver, quit = &run->quit, feel = run->feel.get()](const SDL_Event& e) {
         driver.HandleEvent(e);
+        feel->HandleEvent(e);
         if (e.type != SDL_KEYDOWN || e.key.repeat) return;
-        if (e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+        if (e.key.keysym.sym == SDLK_ESCAPE && !feel->TakesEscape()) *quit = true;
         if (e.key.keysym.sym == SDLK_F3) renderer.ToggleStats();
     };
 
@@ -90,7 +116,7 @@ int RunWindowed(Scene& scene, FrameLoop& loop, const WindowRunOptions& options) 
         // Fixed frame times, as headless runs: the same command gives the same picture.
         const int frames = options.frames >= 0 ? options.frames : kDefaultScreenshotFrames;
         for (int i = 0; i < frames; ++i) {
-            window->PumpEvents(onEvent);
+            window.PumpEvents(run->onEvent);
             loop.RunFrame(FrameLoop::kHeadlessFrameSeconds);
         }
         if (frames == 0) loop.RunFrame(FrameLoop::kHeadlessFrameSeconds);
@@ -103,12 +129,20 @@ int RunWindowed(Scene& scene, FrameLoop& loop, const WindowRunOptions& options) 
         return kExitOk;
     }
 
+    WindowedRun& kept = *run;
     loop.RunPaced(
-        [&] {
-            window->PumpEvents(onEvent);
-            return !quit && !window->closeRequested();
+        [&kept] {
+            kept.window->PumpEvents(kept.onEvent);
+            return !kept.quit && !kept.feel->quitRequested() && !kept.window->closeRequested();
         },
         options.frames);
+    if constexpr (FrameLoop::kBrowserDrivesFrames) {
+        // The page's frames go on after this returns: the run and its session stay with the page.
+        run->session = std::move(session);
+        static std::unique_ptr<WindowedRun> pageRun;
+        pageRun = std::move(run);
+        return kExitOk;
+    }
     std::printf("ran %d frames (%.2f s of game time)\n", scene.time().frameCount, scene.time().time);
     return kExitOk;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The windowed run of roadblaze: a 1280x720 window with the renderer and SDL input attached, the
-// content scene loaded, frames paced until the window closes or Escape; or, with a screenshot path,
+// content scene loaded, frames paced until the window closes, or Quit in the pause menu (Escape
+// pauses; without the feel layer it closes the window); or, with a screenshot path,
 // a hidden window that renders a fixed number of frames and writes the last one to a PNG.
+// In the browser the window is the page's canvas and the run never ends: RunWindowed returns once
+// the page's frames are running, and the run (session included) stays for as long as the page.
+#include <memory>
 #include <string>
 
 namespace rb {
 
 class Scene;
-class FrameLoop;
+struct GameSession;
 
 struct WindowRunOptions {
     int frames = -1;             // -1: until closed (screenshots: 120)
@@ -19,7 +23,7 @@ struct WindowRunOptions {
 // Loads content/scenes/<name>.json into the scene; false (errors printed) when it cannot be.
 bool LoadContentScene(Scene& scene, const std::string& name);
 
-// Exit code: 0 done, 1 no window or GL, 2 bad scene.
-int RunWindowed(Scene& scene, FrameLoop& loop, const WindowRunOptions& options);
+// Exit code: 0 done (in the browser: running), 1 no window or GL, 2 bad scene.
+int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& options);
 
 }  // namespace rb

@@ -18,6 +18,8 @@
 #include "engine/store/StoreCommitSystem.h"
 #include "engine/store/StoreDump.h"
 
+#include "app/FeelRun.h"
+#include "app/GameSession.h"
 #include "app/WindowRun.h"
 
 namespace {
@@ -82,24 +84,25 @@ int Run(const Options& options) {
     platform.dataFolder = dataFolder;
     platform.storeFile = storeFile;
     platform.controllerRumble = !options.headless;
-    PlatformServices services(platform);
-
-    Scene scene;
-    FrameLoop loop(scene);
+    // On the heap: in the browser a windowed run outlives this function (see RunWindowed).
+    auto session = std::make_unique<GameSession>(platform);
+    Scene& scene = session->scene;
+    FrameLoop& loop = session->loop;
     scene.System<StoreCommitSystem>();
     // A player must see that progress is not being saved, not only the log.
-    const KeyValueStore& store = services.store();
+    const KeyValueStore& store = session->services.store();
     const std::string warning = store.persistent() || store.warning().empty()
                                     ? std::string()
                                     : "progress is not being saved this run (see roadblaze.log)";
     if (!options.headless || !options.screenshotPath.empty())
-        return RunWindowed(scene, loop, {options.frames, options.screenshotPath, options.sceneName, warning});
+        return RunWindowed(std::move(session), {options.frames, options.screenshotPath, options.sceneName, warning});
     if (!options.sceneName.empty() && !LoadContentScene(scene, options.sceneName)) return kExitBadInput;
 
     // Stopped from outside (Ctrl+C, a timeout, a bot's runner), a headless run still ends the
     // normal way, so the store commits what is pending.
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
+    const FeelRun feel(scene, {.soundCard = false, .window = false});  // no card: the mixer runs frame by frame
     const int frames = options.frames >= 0 ? options.frames : 600;
     for (int i = 0; i < frames && gStopRequested == 0; ++i) loop.RunFrame();
     if (gStopRequested != 0) Log().info("stopped by a signal; saving and leaving");

@@ -15,11 +15,16 @@
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/Haptics.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/SavedStore.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/DestructableObject.h"
+#include "game/combat/HitParticle.h"
+#include "game/combat/HitParticleData.h"
 #include "game/combat/LayersIds.h"
 
 namespace rb {

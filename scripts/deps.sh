@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Roadblaze builds and tests with, but only those that are missing.
+# Installs the Debian packages Roadblaze builds and tests with (and any named on the command line),
+# but only those that are missing.
 # Safe to run again and again: when everything is present it changes nothing.
 set -euo pipefail
 
@@ -10,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
 )
+# Callers may ask for more (the browser build adds its compiler): `deps.sh emscripten ...`.
+packages+=("$@")
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "engine/content/ContentFile.h"
 
 #include <algorithm>
+#include <exception>
 #include <typeindex>
 
 #include <fmt/format.h>
@@ -186,13 +187,65 @@ private:
     std::string _path;
 };
 
+// A component's or asset's own errors, as content errors at the JSON path of the field named.
+class FileContentCheck final : public ContentCheck {
+public:
+    FileContentCheck(ContentFile& file, const std::string& path) : _file(file), _path(path) {}
+    void Error(std::string_view field, std::string message) override {
+        // "_targets/2" is two steps of the path; "" is the component itself.
+        std::string at = _path;
+        for (size_t start = 0; start < field.size();) {
+            const size_t slash = std::min(field.find('/', start), field.size());
+            if (slash > start) at = JsonPath(at, field.substr(start, slash - start));
+            start = slash + 1;
+        }
+        _file.Error(std::move(at), std::move(message));
+    }
+
+private:
+    ContentFile& _file;
+    const std::string& _path;
+};
+
 }  // namespace
 
-void ContentFile::CheckRequired() {
-    for (Checked& c : _checks) {
+void ContentFile::RunChecks() {
+    auto owner = [](const Checked& c) -> const void* {
+        if (Component* component = c.component.Get()) return component;
+        return c.asset;
+    };
+    // An instance may override one component several times: it is checked once, as it ends up.
+    std::unordered_map<const void*, size_t> lastRead;
+    std::unordered_set<const void*> lacksRequired;
+    for (size_t i = 0; i < _checks.size(); ++i) {
+        const Checked& c = _checks[i];
+        const void* who = owner(c);
+        if (!who) continue;  // the component went away while the file was read
+        const size_t before = _errors.count();
         RequiredCheck check(*this, c.path);
         if (Component* component = c.component.Get()) component->Fields(check);
-        else if (c.asset) c.asset->Fields(check);
+        else c.asset->Fields(check);
+        if (_errors.count() != before) lacksRequired.insert(who);
+        lastRead[who] = i;
+    }
+    for (size_t i = 0; i < _checks.size(); ++i) {
+        const Checked& c = _checks[i];
+        const void* who = owner(c);
+        if (!who || lastRead[who] != i || lacksRequired.count(who)) continue;
+        Component* component = c.component.Get();
+        FileContentCheck check(*this, c.path);
+        // A check that throws is a fault in the component's code, but it must not stop the load.
+        const auto typeName = [&] {
+            return component ? std::string(component->TypeName()) : DisplayTypeName(typeid(*c.asset));
+        };
+        try {
+            if (component) component->CheckContent(check);
+            else c.asset->CheckContent(check);
+        } catch (const std::exception& e) {
+            Error(c.path, fmt::format("the content check of {} failed: {}", typeName(), e.what()));
+        } catch (...) {
+            Error(c.path, fmt::format("the content check of {} failed", typeName()));
+        }
     }
     _checks.clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One content file being read (engine-internal): where its errors go, the objects its references
 // may name (by id, or by path from its top-level objects), and what is settled once every object
-// of the file exists: object references, then required fields.
+// of the file exists: object references, then required fields, then each component's and settings
+// asset's own content check.
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,10 +54,13 @@ public:
     // Sets every deferred reference, in the order they were read (so the last write wins).
     void ResolveReferences();
 
-    // Fields to check for required references once references are set.
+    // A component or asset whose fields were read from `path`, to check once references are set.
     void CheckLater(Component& component, std::string path);
     void CheckLater(Asset& asset, std::string path);
-    void CheckRequired();
+    // Reports required references left empty, then runs CheckContent once per component or asset
+    // (at the path it was last read from: an instance's override of a template's component), and
+    // only where its required references are all set, so a check may rely on them.
+    void RunChecks();
 
 private:
     void Resolve(const PendingRef& ref);

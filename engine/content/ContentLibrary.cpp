@@ -145,7 +145,7 @@ void ContentLibrary::ReadTemplate(const std::string& name, TemplateEntry& entry)
             }
         }
         reading.ResolveReferences();
-        reading.CheckRequired();
+        reading.RunChecks();
     }
     _loading.pop_back();
     entry.state = entry.errors.empty() && entry.root ? State::Ready : State::Failed;
@@ -235,7 +235,7 @@ void ContentLibrary::ReadSettings(const std::string& name, AssetEntry& entry) {
             reader.Finish();
             reading.ResolveReferences();
             reading.CheckLater(*entry.asset, "");
-            reading.CheckRequired();
+            reading.RunChecks();
         }
     }
     _loading.pop_back();

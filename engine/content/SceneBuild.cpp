@@ -94,7 +94,7 @@ bool SceneBuild::Finish() {
         BuildSome(static_cast<int>(_entries.size()));
         if (_reading) {
             _reading->ResolveReferences();
-            _reading->CheckRequired();
+            _reading->RunChecks();
         }
         _builder.reset();  // the staging holder goes
     }

@@ -1,8 +1,9 @@
 #pragma once
 // Builds one scene file into the scene, a few objects at a time if asked: read the file, build
-// every object held back from activation, set references and check required ones, then wake the
-// whole file at once (Awake/OnEnable depth-first, roots in file order). Used by the scene manager
-// and by validation; a build that is not activated takes its objects away again.
+// every object held back from activation, set references, check required ones and the components'
+// own content checks, then wake the whole file at once (Awake/OnEnable depth-first, roots in file
+// order). Used by the scene manager and by validation; a build that is not activated takes its
+// objects away again.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ public:
     bool BeginFromText(std::string_view text);
     // Builds up to `count` more objects (template instances count as one); true when all are built.
     bool BuildSome(int count);
-    // Sets references and checks required ones; true when the scene has no errors at all.
+    // Sets references, checks required ones and runs the components' own content checks; true when
+    // the scene has no errors at all.
     bool Finish();
     // Tags the roots with `sceneHandle` and wakes them. The objects now belong to the scene.
     void Activate(int sceneHandle);

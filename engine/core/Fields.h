@@ -12,6 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ContentCheck.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
@@ -29,6 +30,8 @@ public:
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     virtual void Fields(FieldVisitor&) {}
+    // The asset's own shape rules, run when its file is loaded (see ContentCheck).
+    virtual void CheckContent(ContentCheck&) const {}
 
 private:
     std::string _name;

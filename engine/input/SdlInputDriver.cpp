@@ -46,7 +46,13 @@ KeyCode FromSdl(SDL_Keycode key) {
 }  // namespace
 
 Vector2 SdlInputDriver::FromWindow(int x, int y) const {
-    return {static_cast<float>(x), static_cast<float>(_screenSize.y - 1 - y)};
+    return {static_cast<float>(x) * _pixelsPerWindowUnit.x,
+            static_cast<float>(_screenSize.y - 1) - static_cast<float>(y) * _pixelsPerWindowUnit.y};
+}
+
+void SdlInputDriver::SetWindowSize(Vector2Int windowSize) {
+    const Vector2 units = glm::max(Vector2(windowSize), Vector2(1.0f));
+    _pixelsPerWindowUnit = Vector2(glm::max(_screenSize, Vector2Int(1))) / units;
 }
 
 void SdlInputDriver::LoseFocus() {
@@ -103,8 +109,14 @@ void SdlInputDriver::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                _screenSize = {event.window.data1, event.window.data2};
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // The event gives window coordinates; the screen is the drawable's pixels.
+                const Vector2Int windowSize{event.window.data1, event.window.data2};
+                _screenSize = windowSize;
+                if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID))
+                    SDL_GL_GetDrawableSize(window, &_screenSize.x, &_screenSize.y);
+                SetWindowSize(windowSize);
+            }
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 LoseFocus();
             break;

@@ -2,7 +2,8 @@
 // Engine-internal: input from the SDL window. The window hands every event to HandleEvent before
 // the frame; at the input phase the driver turns them into the frame's state. A held left mouse
 // button is touch 0 (the desktop's finger); SDL finger events are further touches. SDL's top-left
-// window coordinates become the engine's bottom-left screen pixels.
+// window coordinates become the engine's bottom-left screen pixels (scaled where the drawable has
+// more pixels than the window has coordinates: the browser's canvas on a high-density screen).
 #include <cstdint>
 
 #include "engine/input/InputDriver.h"
@@ -18,6 +19,8 @@ public:
 
     void HandleEvent(const SDL_Event& event);
     void SetScreenSize(Vector2Int size) { _screenSize = size; }
+    // The window's size in SDL's window coordinates, when the screen (drawable) has more pixels.
+    void SetWindowSize(Vector2Int windowSize);
     Vector2Int screenSize() const { return _screenSize; }
 
     void Update(InputState& state) override;
@@ -29,6 +32,7 @@ private:
 
     TouchTracker _touches;
     Vector2Int _screenSize;
+    Vector2 _pixelsPerWindowUnit{1.0f, 1.0f};
     Vector2 _mouse{0.0f};
     bool _mouseSeen = false;
     KeySet _held;

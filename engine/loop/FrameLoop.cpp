@@ -80,6 +80,8 @@ void FrameLoop::RunFor(float seconds, float realSeconds) {
     while (_scene.time().unscaledTime < end) RunFrame(realSeconds);
 }
 
+// The browser's frames are in BrowserFrames.cpp.
+#ifndef __EMSCRIPTEN__
 void FrameLoop::RunPaced(const std::function<bool()>& keepGoing, int maxFrames) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -96,5 +98,6 @@ void FrameLoop::RunPaced(const std::function<bool()>& keepGoing, int maxFrames) 
         }
     }
 }
+#endif
 
 }  // namespace rb

@@ -27,7 +27,16 @@ public:
     void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
     // Runs paced frames on the wall clock until `keepGoing` returns false (called once per frame,
     // before the frame; the window pumps its events there).
+    // In the browser the page's animation frames drive them instead: RunPaced returns at once and
+    // the frames go on after it (kBrowserDrivesFrames), so the loop, its scene and whatever
+    // `keepGoing` uses must outlive the call. Frames stop while the page is hidden, and the first
+    // one back counts as a normal frame rather than as all the time away.
     void RunPaced(const std::function<bool()>& keepGoing, int maxFrames = -1);
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kBrowserDrivesFrames = true;
+#else
+    static constexpr bool kBrowserDrivesFrames = false;
+#endif
 
     bool renderEnabled() const { return _renderEnabled; }
     void SetRenderEnabled(bool enabled) { _renderEnabled = enabled; }

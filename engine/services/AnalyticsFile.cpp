@@ -1,6 +1,5 @@
 #include "engine/services/AnalyticsFile.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace rb {
 
@@ -30,11 +30,7 @@ std::string UtcTimestamp() {
 // The float's shortest decimal, so 0.1f is written as 0.1 and reads back as the same float.
 nlohmann::json FloatJson(float value) {
     if (!std::isfinite(value)) return nullptr;  // JSON has no NaN or infinity
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    double shortest = 0.0;
-    std::from_chars(text, end, shortest);
-    return shortest;
+    return ParseDouble(ShortestText(value)).value_or(0.0);
 }
 
 }  // namespace

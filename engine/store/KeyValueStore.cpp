@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/BrowserStorage.h"
 #include "engine/store/StoreFile.h"
 
 namespace rb {
@@ -49,6 +50,11 @@ KeyValueStore::KeyValueStore() : _path(kInMemory) {}
 
 KeyValueStore::KeyValueStore(const std::filesystem::path& file) : _path(file) {
     if (file == kInMemory) return;
+    // A file the platform will not keep past this run is a store in memory, said as such.
+    if (const std::string problem = browser_storage::Problem(); !problem.empty()) {
+        Warn("the store " + file.string() + " cannot be kept: " + problem + "; " + kMemoryOnly);
+        return;
+    }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
@@ -198,6 +204,7 @@ bool KeyValueStore::Flush() {
         }
         if (_commitFailing) Log().info("the store {} is saved again", _path.string());
         _commitFailing = false;
+        browser_storage::AfterCommit();
     }
     if (_dirtyCount > 0)
         for (auto& [key, slot] : _values) slot.dirty = false;

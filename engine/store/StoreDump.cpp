@@ -1,12 +1,12 @@
 #include "engine/store/StoreDump.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/NumberText.h"
 #include "engine/store/StoreFile.h"
 
 namespace rb {
@@ -23,9 +23,7 @@ std::string JsonString(std::string_view text) {
 std::string JsonFloat(float value) {
     if (std::isnan(value)) return "\"nan\"";
     if (std::isinf(value)) return value > 0 ? "\"inf\"" : "\"-inf\"";
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    return ShortestText(value);
 }
 
 }  // namespace

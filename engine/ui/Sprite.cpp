@@ -1,12 +1,14 @@
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <stb_image.h>
+
+#include "engine/core/NumberText.h"
 
 namespace rb {
 
@@ -134,8 +136,9 @@ std::shared_ptr<Sprite> BuiltinSprite(std::string_view name) {
     float value = 0.0f;
     bool hasValue = false;
     if (!arg.empty()) {
-        auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), value);
-        if (ec != std::errc{} || end != arg.data() + arg.size()) return nullptr;
+        const std::optional<float> parsed = ParseFloat(arg);
+        if (!parsed) return nullptr;
+        value = *parsed;
         hasValue = true;
     }
     if (kind == "solid" && !hasValue) return SolidSprite();

@@ -2,10 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
+#include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
+#include "game/combat/TrailParticle.h"
 #include "game/core/Helper.h"
 
 namespace rb {
+
+void Bullet::Fields(FieldVisitor& v) {
+    v("trailParticle", trailParticle);
+}
 
 void Bullet::Init(std::shared_ptr<BulletData> data, BulletPool& bulletPool) {
     _bulletData = std::move(data);

@@ -10,15 +10,15 @@
 #include "engine/event/Event.h"
 #include "engine/math/Types.h"
 #include "engine/sequence/Sequence.h"
-#include "game/combat/BulletData.h"
 #include "game/combat/BulletHitEventArgs.h"
-#include "game/combat/TrailParticle.h"
 #include "game/core/IPoolable.h"
 
 namespace rb {
 
+class BulletData;
 class BulletPool;
 class GameObject;
+class TrailParticle;
 
 class Bullet : public Component, public IPoolable<Bullet> {
 public:
@@ -30,7 +30,7 @@ public:
     // The projectile's streak, set in the template.
     Ref<TrailParticle> trailParticle;
 
-    void Fields(FieldVisitor& v) override { v("trailParticle", trailParticle); }
+    void Fields(FieldVisitor& v) override;
 
     // The settings and the owning pool; the pool's factory sets both when it makes the bullet.
     void Init(std::shared_ptr<BulletData> data, BulletPool& bulletPool);

@@ -1,11 +1,15 @@
 #include "game/combat/BulletData.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/math/Random.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/RifleBullet.h"
 
 namespace rb {
 
@@ -47,6 +51,17 @@ void BulletData::Fields(FieldVisitor& v) {
     v("RandomUnlockChance", RandomUnlockChance, Range{0, 1});
     v("FastRecharge", FastRecharge);
     v("Name", Name);
+}
+
+// A tracer still flying when FlyTime runs out goes back to its pool and its hit is lost: a rifle's
+// FlyTime must outlast a flight over the whole ShootLength.
+void BulletData::CheckContent(ContentCheck& check) const {
+    if (!dynamic_cast<const RifleBullet*>(Template.Get())) return;
+    const float flight = Speed > 0.0f ? ShootLength / Speed : std::numeric_limits<float>::infinity();
+    if (FlyTime > flight) return;
+    check.Error("FlyTime", fmt::format("{} s does not outlast a tracer's flight over ShootLength {} at Speed {}: hits "
+                                       "at full range would be lost",
+                                       FlyTime, ShootLength, Speed));
 }
 
 void BulletData::OnEnable() {

@@ -28,6 +28,7 @@ public:
     ~BulletData() override;
 
     void Fields(FieldVisitor& v) override;
+    void CheckContent(ContentCheck& check) const override;
 
     // The projectile the pool copies for this weapon (a Bullet inside a template tree).
     Ref<Bullet> Template;

@@ -1,14 +1,51 @@
 #include "game/combat/BulletPool.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/BulletData.h"
+#include "game/combat/HitParticle.h"
+#include "game/combat/HitParticleData.h"
+#include "game/core/ComponentPoolDictionary.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<BulletPool> kRegistration{"BulletPool"};
+
+template <class E>
+std::string_view NameOf(E value) {
+    for (const EnumEntry& entry : EnumEntriesOf(value))
+        if (entry.value == static_cast<int64_t>(value)) return entry.name;
+    return "?";
+}
+
+// One pool per Type: a second settings asset of a Type already listed would never be used.
+template <class Data>
+void CheckOnePerType(ContentCheck& check, std::string_view field, const std::vector<std::shared_ptr<Data>>& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if (!list[i] || !list[j] || list[i]->Type != list[j]->Type) continue;
+            check.Error(fmt::format("{}/{}", field, i),
+                        fmt::format("the Type {} is already entry {}: each Type has one pool", NameOf(list[i]->Type), j));
+            break;
+        }
+    }
+}
+}  // namespace
+
+void BulletPool::Fields(FieldVisitor& v) {
+    v("_allBulletSettings", _allBulletSettings);  // every weapon fired in the level, enemies' too
+    v("_allHitParticle", _allHitParticle);
+}
+
+void BulletPool::CheckContent(ContentCheck& check) const {
+    CheckOnePerType(check, "_allBulletSettings", _allBulletSettings);
+    CheckOnePerType(check, "_allHitParticle", _allHitParticle);
 }
 
 BulletPool::BulletPool() = default;

@@ -8,25 +8,25 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Types.h"
-#include "game/combat/Bullet.h"
-#include "game/combat/BulletData.h"
-#include "game/combat/HitParticle.h"
-#include "game/combat/HitParticleData.h"
 #include "game/combat/ParticleType.h"
 #include "game/core/BulletType.h"
-#include "game/core/ComponentPoolDictionary.h"
 
 namespace rb {
+
+class Bullet;
+class BulletData;
+template <class TKey, class TComponent>
+class ComponentPoolDictionary;
+class HitParticle;
+class HitParticleData;
 
 class BulletPool final : public Component {
 public:
     BulletPool();
     ~BulletPool() override;
 
-    void Fields(FieldVisitor& v) override {
-        v("_allBulletSettings", _allBulletSettings);  // every weapon fired in the level, enemies' too
-        v("_allHitParticle", _allHitParticle);
-    }
+    void Fields(FieldVisitor& v) override;
+    void CheckContent(ContentCheck& check) const override;
 
     // An active bullet of that weapon type, ready for Shoot; null only for a type the level has no
     // settings for (a content error, logged).

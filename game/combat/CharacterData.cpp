@@ -8,4 +8,9 @@ namespace {
 const AssetRegistration<CharacterData> kRegistration{"CharacterData"};
 }
 
+void CharacterData::Fields(FieldVisitor& v) {
+    v("HitPoints", HitPoints, Range{0, 900});
+    v("Speed", Speed, Range{0, 55});
+}
+
 }  // namespace rb

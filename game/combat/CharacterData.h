@@ -7,10 +7,7 @@ namespace rb {
 
 class CharacterData final : public Asset {
 public:
-    void Fields(FieldVisitor& v) override {
-        v("HitPoints", HitPoints, Range{0, 900});
-        v("Speed", Speed, Range{0, 55});
-    }
+    void Fields(FieldVisitor& v) override;
 
     int HitPoints = 0;
     float Speed = 0.0f;

@@ -3,12 +3,24 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/Helper.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<DestructableObject> kRegistration{"DestructableObject"};
+}
+
+void DestructableObject::Fields(FieldVisitor& v) {
+    v("_collider", _collider);
+    v("_wholeObject", _wholeObject);
+    v("_destructedObject", _destructedObject);
+    v("_destructedObjectParts", _destructedObjectParts);
+    v("_force", _force);
+    v("_radius", _radius, Min{0.0f});
+    v("_hitPoints", _hitPoints);
 }
 
 void DestructableObject::TakeDamage(int damage, BulletType bulletType) {

@@ -6,26 +6,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/sequence/Sequence.h"
 #include "game/core/IDamageable.h"
 
 namespace rb {
 
+class Collider;
+class Rigidbody;
+
 class DestructableObject : public Component, public IDamageable {
 public:
     static constexpr float kPiecesLifetime = 6.0f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_collider", _collider);
-        v("_wholeObject", _wholeObject);
-        v("_destructedObject", _destructedObject);
-        v("_destructedObjectParts", _destructedObjectParts);
-        v("_force", _force);
-        v("_radius", _radius, Min{0.0f});
-        v("_hitPoints", _hitPoints);
-    }
+    void Fields(FieldVisitor& v) override;
 
     int MaxHitPoints() const override { return 1; }
     int CurrentHitPoints() const override { return _hitPoints; }

@@ -2,12 +2,20 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/BlastDamage.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<ExplodeObject> kRegistration{"ExplodeObject"};
+}
+
+void ExplodeObject::Fields(FieldVisitor& v) {
+    DestructableObject::Fields(v);
+    v("_layerMask", _layerMask);
+    v("_explodeParticles", _explodeParticles);
+    v("_damage", _damage);
 }
 
 void ExplodeObject::TakeDamage(int damage, BulletType bulletType) {

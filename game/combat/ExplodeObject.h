@@ -3,22 +3,18 @@
 // every damageable collider within its radius, which sets off other such props in turn, each once.
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/combat/DestructableObject.h"
 
 namespace rb {
+
+class ParticleSystem;
 
 class ExplodeObject final : public DestructableObject {
 public:
     // Colliders one blast can reach.
     static constexpr int kBlastSlots = 20;
 
-    void Fields(FieldVisitor& v) override {
-        DestructableObject::Fields(v);
-        v("_layerMask", _layerMask);
-        v("_explodeParticles", _explodeParticles);
-        v("_damage", _damage);
-    }
+    void Fields(FieldVisitor& v) override;
 
     void TakeDamage(int damage, BulletType bulletType) override;
 

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/BlastDamage.h"
+#include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
 #include "game/core/Helper.h"
 #include "game/core/IDamageable.h"
@@ -14,6 +16,12 @@ namespace rb {
 
 namespace {
 const ComponentRegistration<ExplosiveBullet> kRegistration{"ExplosiveBullet"};
+}
+
+void ExplosiveBullet::Fields(FieldVisitor& v) {
+    Bullet::Fields(v);
+    v("_radius", _radius, Min{0.0f});
+    v("_bulletView", _bulletView);
 }
 
 void ExplosiveBullet::Awake() { _rigidbody = GetComponent<Rigidbody>(); }

@@ -4,10 +4,11 @@
 // `_radius` on TargetLayer takes Damage once (no fall-off), so a soldier loses Damage per body part
 // in range.
 #include "engine/core/Ref.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/combat/Bullet.h"
 
 namespace rb {
+
+class Rigidbody;
 
 class ExplosiveBullet final : public Bullet {
 public:
@@ -16,11 +17,7 @@ public:
     // Colliders one blast can reach; the rest of a crowd is spared.
     static constexpr int kBlastSlots = 70;
 
-    void Fields(FieldVisitor& v) override {
-        Bullet::Fields(v);
-        v("_radius", _radius, Min{0.0f});
-        v("_bulletView", _bulletView);
-    }
+    void Fields(FieldVisitor& v) override;
 
     void OnCollisionEnter(const Collision& collision) override;
 

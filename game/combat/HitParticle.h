@@ -4,11 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/sequence/Sequence.h"
 #include "game/core/IPoolable.h"
 
 namespace rb {
+
+class ParticleSystem;
 
 class HitParticle final : public Component, public IPoolable<HitParticle> {
 public:

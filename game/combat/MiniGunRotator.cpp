@@ -9,6 +9,10 @@ namespace {
 const ComponentRegistration<MiniGunRotator> kRegistration{"MiniGunRotator"};
 }
 
+void MiniGunRotator::Fields(FieldVisitor& v) {
+    v("_transformForRotation", _transformForRotation, Required{});
+}
+
 void MiniGunRotator::Start() { StartRotation(); }
 
 // The angles are interpolated as written, not the short way round: a half turn to 180 degrees

@@ -12,7 +12,7 @@ public:
     static constexpr float kTurnSeconds = 0.25f;
     static constexpr float kTurnDegrees = 180.0f;
 
-    void Fields(FieldVisitor& v) override { v("_transformForRotation", _transformForRotation, Required{}); }
+    void Fields(FieldVisitor& v) override;
 
     // The same spin; for a control or an animation to start.
     void StartRotation();

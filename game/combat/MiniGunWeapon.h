@@ -9,11 +9,8 @@ namespace rb {
 
 class MiniGunWeapon final : public Weapon {
 public:
-    void Fields(FieldVisitor& v) override {
-        Weapon::Fields(v);
-        v("_transforms", _transforms);  // barrel spawn points
-        v("_particles", _particles);    // their flashes, in the same order
-    }
+    void Fields(FieldVisitor& v) override;
+    void CheckContent(ContentCheck& check) const override;
 
     // Every barrel's flash stops emitting; what they emitted finishes.
     void StopMuzzleFlash() override;
@@ -24,6 +21,8 @@ public:
 protected:
     Vector3 GetSpawnPoint() override;
     void PlayMuzzleFlash() override;
+    // The end of every wait ends the barrels' flashes too: they loop, and no other stop reaches them.
+    void ClearMuzzleFlash() override;
 
 private:
     std::vector<Ref<Transform>> _transforms;

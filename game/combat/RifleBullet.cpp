@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/LayersIds.h"
 #include "game/core/IDamageable.h"

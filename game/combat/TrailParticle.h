@@ -3,17 +3,15 @@
 // fired and wiped when it goes back to its pool (so a reused bullet never drags an old streak).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
 
 namespace rb {
 
+class ParticleSystem;
+class TrailRenderer;
+
 class TrailParticle final : public Component {
 public:
-    void Fields(FieldVisitor& v) override {
-        v("_particle", _particle);
-        v("_trail", _trail);
-    }
+    void Fields(FieldVisitor& v) override;
 
     // Starts the particle effect.
     void Play();

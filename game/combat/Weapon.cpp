@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/BulletPool.h"
@@ -113,14 +114,53 @@ void Weapon::PlayMuzzleFlash() {
     if (_muzzleFlash) _muzzleFlash->Play(true);
 }
 
+void Weapon::ClearMuzzleFlash() {
+    if (_muzzleFlash) _muzzleFlash->Stop(true, StopBehavior::StopEmittingAndClear);
+}
+
+void Weapon::OnEnable() {
+    // Ready, or only the component was switched off: its wait went on.
+    if (!_isWaitNextBullet || _waitRoutine) return;
+    _flashStopAt = std::min(_flashStopAt, _waitEndsAt);
+    if (_isReloading) {
+        // The clip is refilled only at a reload's end; the hands play the reload again with it.
+        ContinueReloading();
+        return;
+    }
+    if (_waitEndsAt > Now()) {
+        _waitRoutine = StartSequence(WaitUntilEnd());
+        return;
+    }
+    FinishWait();
+}
+
 void Weapon::StartWait(float seconds) {
+    const double now = Now();
+    if (_waitRoutine) _flashStopAt = std::min(_flashStopAt, _waitEndsAt);
     StopSequence(_waitRoutine);
-    _waitRoutine = StartSequence(Wait(seconds));
+    _waitEndsAt = now + static_cast<double>(seconds);
+    _waitRoutine = StartSequence(_flashStopAt < _waitEndsAt ? WaitUntilEnd() : Wait(seconds));
 }
 
 Sequence Weapon::Wait(float seconds) {
     co_await Helper::GetWait(seconds);
-    if (_muzzleFlash) _muzzleFlash->Stop(true, StopBehavior::StopEmittingAndClear);
+    FinishWait();
+}
+
+// Durations left over are not the settings' own, so they are not cached waits.
+Sequence Weapon::WaitUntilEnd() {
+    if (_flashStopAt < _waitEndsAt) {
+        if (_flashStopAt > Now()) co_await WaitForSeconds{SecondsUntil(_flashStopAt)};
+        ClearMuzzleFlash();
+        _flashStopAt = kNoFlashStop;
+    }
+    co_await WaitForSeconds{SecondsUntil(_waitEndsAt)};
+    FinishWait();
+}
+
+void Weapon::FinishWait() {
+    _flashStopAt = kNoFlashStop;
+    ClearMuzzleFlash();
     if (_isReloading && _bulletData) {
         const int moved = std::min(_bulletData->BulletsInOneClip - _bulletsBeforeReload, _bulletsInBackPack);
         _bulletsBeforeReload += moved;
@@ -130,5 +170,9 @@ Sequence Weapon::Wait(float seconds) {
     _isWaitNextBullet = false;
     _isReloading = false;
 }
+
+double Weapon::Now() const { return scene().time().time; }
+
+float Weapon::SecondsUntil(double time) const { return static_cast<float>(std::max(0.0, time - Now())); }
 
 }  // namespace rb

@@ -3,13 +3,13 @@
 // target point, one wait at a time between shots or for a reload, spread and a recoil punch of the
 // hands for the player, and events for every change of ammunition. The player's hands and the
 // shooting soldiers carry one.
+#include <limits>
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
 #include "engine/math/Types.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/sequence/Sequence.h"
 #include "game/combat/BulletData.h"
 
@@ -17,6 +17,7 @@ namespace rb {
 
 class Bullet;
 class BulletPool;
+class ParticleSystem;
 class PlayerAim;
 
 class Weapon : public Component {
@@ -77,15 +78,31 @@ public:
 protected:
     virtual Vector3 GetSpawnPoint();
     virtual void PlayMuzzleFlash();
+    // Ends every flash the weapon plays and clears what it emitted: the end of every wait.
+    virtual void ClearMuzzleFlash();
+    // Leaving the active hierarchy ends the wait without its end, and the flags would hold the
+    // weapon for good: coming back puts them right (a shot's delay goes on to its end, a reload
+    // that was cut off runs again in full, since it moved no bullets).
+    void OnEnable() override;
 
 private:
+    static constexpr double kNoFlashStop = std::numeric_limits<double>::infinity();
+
     // The aim point for this shot; with spread, also the hands' recoil.
     // The spread comes from the fired bullet's own settings (those of its pool).
     Vector3 AimWithSpread(const Bullet& bullet, const Vector3& target);
     // The one wait between shots or for a reload: a new one replaces the one that runs, so a
-    // reload asked for during a shot's delay lasts its full ReloadTime.
+    // reload asked for during a shot's delay lasts its full ReloadTime; the flash still ends when
+    // the shot's delay would have, not after the reload.
     void StartWait(float seconds);
     Sequence Wait(float seconds);
+    // The rest of the wait that ends at _waitEndsAt, after the flash stop a replaced or cut-off wait
+    // still owes, at that wait's own end.
+    Sequence WaitUntilEnd();
+    // The end of a wait: the flash ends, a reload refills the clip, the weapon is ready.
+    void FinishWait();
+    double Now() const;
+    float SecondsUntil(double time) const;
 
     Ref<Transform> _bulletSpawnPoint;
     Ref<ParticleSystem> _muzzleFlash;
@@ -98,6 +115,8 @@ private:
     bool _isReloading = false;
     bool _noBullets = false;
     SequenceHandle _waitRoutine;
+    double _waitEndsAt = 0.0;            // game time at which the running (or cut-off) wait ends
+    double _flashStopAt = kNoFlashStop;  // a flash stop owed by a wait that did not reach its end
 };
 
 }  // namespace rb

@@ -1,11 +1,18 @@
 #include "game/core/DamageTakerViewable.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/core/HitUI.h"
+#include "game/hud/HitPointsView.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<DamageTakerViewable> kRegistration{"DamageTakerViewable"};
+}
+
+void DamageTakerViewable::Fields(FieldVisitor& v) {
+    v("_hitPointsView", _hitPointsView, Required{});
+    v("_hitUi", _hitUi, Required{});
 }
 
 void DamageTakerViewable::Init(int hitPoints) {

@@ -1,11 +1,20 @@
 #include "game/core/HitUI.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<HitUI> kRegistration{"HitUI"};
+}
+
+void HitUI::Fields(FieldVisitor& v) {
+    v("_damageUI", _damageUI, Required{});
+    v("_leftHit", _leftHit, Required{});
+    v("_rightHit", _rightHit, Required{});
+    v("_middleHit", _middleHit, Required{});
+    v("_downHit", _downHit, Required{});
 }
 
 void HitUI::Show(BulletType type) {

@@ -2,23 +2,19 @@
 // The player's screen-edge damage indicator: every accepted hit flashes it (in over 0.35 s, out
 // over 0.35 s) and lights the mark of the side the hit came from.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/CanvasGroup.h"
 #include "game/core/BulletType.h"
 
 namespace rb {
+
+class CanvasGroup;
 
 class HitUI final : public Component {
 public:
     static constexpr float kFadeSeconds = 0.35f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_damageUI", _damageUI, Required{});
-        v("_leftHit", _leftHit, Required{});
-        v("_rightHit", _rightHit, Required{});
-        v("_middleHit", _middleHit, Required{});
-        v("_downHit", _downHit, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     // Flashes unless a flash is already running (a hit during a flash neither restarts nor
     // extends it), and always lights the mark for `type`: left, right, down, or the middle for

@@ -4,6 +4,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace rb {
 
@@ -28,6 +30,20 @@ void SetAlpha(Graphic& graphic, float alpha) {
     graphic.SetColor(c);
 }
 }  // namespace
+
+void AchievementsUI::Fields(FieldVisitor& v) {
+    v("_rewardView", _rewardView, Required{});
+    v("_firstBlood", _firstBlood, Required{});
+    v("_doubleKill", _doubleKill, Required{});
+    v("_tripleKill", _tripleKill, Required{});
+    v("_comboKill", _comboKill, Required{});
+    v("_headShot", _headShot, Required{});
+    v("_bossKill", _bossKill, Required{});
+    v("_bossKillCar", _bossKillCar, Required{});
+    v("_appearTimer", _appearTimer, Range{0.0f, 10.0f});
+    v("_delayOnScreenTimer", _delayOnScreenTimer, Range{0.0f, 10.0f});
+    v("_fadeOutTimer", _fadeOutTimer, Range{0.0f, 10.0f});
+}
 
 void AchievementsUI::OnEnable() {
     if (_rewardView) SetAlpha(*_rewardView, 0.0f);

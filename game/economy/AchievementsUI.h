@@ -4,27 +4,17 @@
 #include <deque>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/TweenSequence.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace rb {
 
+class Image;
+class Text;
+
 class AchievementsUI final : public Component {
 public:
-    void Fields(FieldVisitor& v) override {
-        v("_rewardView", _rewardView, Required{});
-        v("_firstBlood", _firstBlood, Required{});
-        v("_doubleKill", _doubleKill, Required{});
-        v("_tripleKill", _tripleKill, Required{});
-        v("_comboKill", _comboKill, Required{});
-        v("_headShot", _headShot, Required{});
-        v("_bossKill", _bossKill, Required{});
-        v("_bossKillCar", _bossKillCar, Required{});
-        v("_appearTimer", _appearTimer, Range{0.0f, 10.0f});
-        v("_delayOnScreenTimer", _delayOnScreenTimer, Range{0.0f, 10.0f});
-        v("_fadeOutTimer", _fadeOutTimer, Range{0.0f, 10.0f});
-    }
+    void Fields(FieldVisitor& v) override;
 
     void PlayFirstBlood(int rewardAmount) { SetAchievementsSequence(rewardAmount, _firstBlood); }
     void PlayDoubleKill(int rewardAmount) { SetAchievementsSequence(rewardAmount, _doubleKill); }

@@ -1,6 +1,9 @@
 #include "game/economy/ActionToPlay.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/core/MyVibration.h"
 #include "game/economy/UIGroupExtension.h"
 
@@ -8,6 +11,14 @@ namespace rb {
 
 namespace {
 const ComponentRegistration<ActionToPlay> kRegistration{"ActionToPlay"};
+}
+
+void ActionToPlay::Fields(FieldVisitor& v) {
+    v("_canvasGroup", _canvasGroup);
+    v("_button", _button);
+    v("_image", _image);
+    v("_blockedControl", _blockedControl);
+    v("_hideTime", _hideTime, Range{0.0f, 10.0f});
 }
 
 void ActionToPlay::Awake() {

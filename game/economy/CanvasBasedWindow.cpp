@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/Helper.h"
 #include "game/economy/UIGroupExtension.h"
 
@@ -9,6 +11,14 @@ namespace rb {
 
 namespace {
 const ComponentRegistration<CanvasBasedWindow> kRegistration{"CanvasBasedWindow"};
+}
+
+void CanvasBasedWindow::Fields(FieldVisitor& v) {
+    v("_showDelay", _showDelay, Range{0.0f, 60.0f});
+    v("_fadeInDuration", _fadeInDuration, Range{0.0f, 60.0f});
+    v("_fadeOutDuration", _fadeOutDuration, Range{0.0f, 60.0f});
+    v("_canvas", _canvas);
+    v("_canvasGroup", _canvasGroup);
 }
 
 void CanvasBasedWindow::Awake() {

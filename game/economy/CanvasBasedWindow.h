@@ -5,23 +5,18 @@
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
 #include "engine/sequence/Sequence.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace rb {
+
+class Canvas;
+class CanvasGroup;
 
 class CanvasBasedWindow : public Component {
 public:
     // At the end of every show or hide that is applied, with whether it was a show.
     Event<bool> OnEnabled;
 
-    void Fields(FieldVisitor& v) override {
-        v("_showDelay", _showDelay, Range{0.0f, 60.0f});
-        v("_fadeInDuration", _fadeInDuration, Range{0.0f, 60.0f});
-        v("_fadeOutDuration", _fadeOutDuration, Range{0.0f, 60.0f});
-        v("_canvas", _canvas);
-        v("_canvasGroup", _canvasGroup);
-    }
+    void Fields(FieldVisitor& v) override;
 
     // Show (`value`) or hide. A negative delay or duration means the tuned one. Only a show waits
     // for its delay; every request replaces whatever an earlier one still had pending.

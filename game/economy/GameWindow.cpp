@@ -4,7 +4,12 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/Helper.h"
+#include "game/core/LevelProgress.h"
+#include "game/economy/ActionToPlay.h"
+#include "game/economy/MyButton.h"
 #include "game/economy/Statistics.h"
 #include "game/economy/UIGroupExtension.h"
 
@@ -12,6 +17,18 @@ namespace rb {
 
 namespace {
 const ComponentRegistration<GameWindow> kRegistration{"GameWindow"};
+}
+
+void GameWindow::Fields(FieldVisitor& v) {
+    CanvasBasedWindow::Fields(v);
+    v("_currentLevelText", _currentLevelText, Required{});
+    v("_hideLevelTextInterval", _hideLevelTextInterval, Range{0.0f, 60.0f});
+    v("_progressImage", _progressImage, Required{});
+    v("_restartButton", _restartButton, Required{});
+    v("_settingsButton", _settingsButton, Required{});
+    v("_actionToPlay", _actionToPlay, Required{});
+    v("_blockedControl", _blockedControl);
+    v("_hideViewTime", _hideViewTime, Range{0.0f, 10.0f});
 }
 
 void GameWindow::Awake() {

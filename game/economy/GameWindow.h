@@ -1,30 +1,22 @@
 #pragma once
 // The in-game window: the level caption (faded out a while after play starts), the level progress
 // bar, the restart and settings buttons, and the tap-to-play control.
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/core/LevelProgress.h"
-#include "game/economy/ActionToPlay.h"
+#include "engine/core/Ref.h"
 #include "game/economy/CanvasBasedWindow.h"
-#include "game/economy/MyButton.h"
 
 namespace rb {
+
+class ActionToPlay;
+class Image;
+class LevelProgress;
+class MyButton;
+class Text;
 
 class GameWindow final : public CanvasBasedWindow {
 public:
     static constexpr float kLevelTextFadeSeconds = 0.25f;
 
-    void Fields(FieldVisitor& v) override {
-        CanvasBasedWindow::Fields(v);
-        v("_currentLevelText", _currentLevelText, Required{});
-        v("_hideLevelTextInterval", _hideLevelTextInterval, Range{0.0f, 60.0f});
-        v("_progressImage", _progressImage, Required{});
-        v("_restartButton", _restartButton, Required{});
-        v("_settingsButton", _settingsButton, Required{});
-        v("_actionToPlay", _actionToPlay, Required{});
-        v("_blockedControl", _blockedControl);
-        v("_hideViewTime", _hideViewTime, Range{0.0f, 10.0f});
-    }
+    void Fields(FieldVisitor& v) override;
 
     void Enable(bool value, float delay, float duration) override;
     // At once, for a shop screen opening over the window and closing again.

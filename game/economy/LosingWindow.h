@@ -1,16 +1,15 @@
 #pragma once
 // The window after a lost level, with its restart button.
+#include "engine/core/Ref.h"
 #include "game/economy/CanvasBasedWindow.h"
-#include "game/economy/MyButton.h"
 
 namespace rb {
 
+class MyButton;
+
 class LosingWindow final : public CanvasBasedWindow {
 public:
-    void Fields(FieldVisitor& v) override {
-        CanvasBasedWindow::Fields(v);
-        v("_restartButton", _restartButton, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     void Enable(bool value, float delay, float duration) override;
 

@@ -2,12 +2,18 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/core/MyVibration.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<MyButton> kRegistration{"MyButton"};
+}
+
+void MyButton::Fields(FieldVisitor& v) {
+    v("_scalerDuration", _scalerDuration, Range{0.0f, 10.0f});
 }
 
 void MyButton::Awake() {

@@ -6,10 +6,11 @@
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"
 #include "engine/tween/TweenSequence.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 
 namespace rb {
+
+class Button;
+class Image;
 
 class MyButton : public Component {
 public:
@@ -18,7 +19,7 @@ public:
 
     Event<> OnClick;
 
-    void Fields(FieldVisitor& v) override { v("_scalerDuration", _scalerDuration, Range{0.0f, 10.0f}); }
+    void Fields(FieldVisitor& v) override;
 
     // Scale to 1 or to 0: animated over `_scalerDuration`, or at once.
     void Show(bool immediate);
@@ -45,6 +46,8 @@ private:
 
     float _scalerDuration = 0.25f;
     Ref<Button> _button;
+    // Not for content to set: a button takes presses from its creation, and only SetInteractable
+    // (which also greys it) turns that off.
     bool _interactable = true;
     Ref<Image> _image;
     TweenSequence _sequence;

@@ -4,20 +4,16 @@
 #include <memory>
 
 #include "engine/core/Fields.h"
-#include "engine/render/Mesh.h"
-#include "engine/ui/Sprite.h"
 #include "game/economy/Enums.h"
 
 namespace rb {
 
+class Mesh;
+class Sprite;
+
 class ResourceData final : public Asset {
 public:
-    void Fields(FieldVisitor& v) override {
-        v("_type", _type);
-        v("_price", _price);
-        v("_resourceIcon", _resourceIcon);
-        v("_resourceMesh", _resourceMesh);
-    }
+    void Fields(FieldVisitor& v) override;
 
     Enums::ResourceType Type() const { return _type; }
     int Price() const { return _price; }

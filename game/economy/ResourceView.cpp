@@ -6,13 +6,31 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/Image.h"
 #include "game/core/WowExtensions.h"
+#include "game/economy/FlyingIconShares.h"
+#include "game/economy/ResourceData.h"
 #include "game/economy/ResourceHandler.h"
+#include "game/economy/ResourceViewElement.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<ResourceView> kRegistration{"ResourceView"};
+}
+
+void ResourceView::Fields(FieldVisitor& v) {
+    v("_resourceViewElementParent", _resourceViewElementParent, Required{});
+    v("_resourceParent", _resourceParent, Required{});
+    v("_resourceViewElementTemplate", _resourceViewElementTemplate, Required{});
+    v("_resourceFly", _resourceFly);
+    v("_autoHide", _autoHide);
+    // A share of at least 1 per icon, and at least one icon: the split divides by both.
+    v("_maxSpawnCount", _maxSpawnCount, Min{1});
+    v("_minAddedValueAtOneTime", _minAddedValueAtOneTime, Min{1});
+    v("_randomRadius", _randomRadius, Min{0});
+    v("_resourceViewTemplate", _resourceViewTemplate, Required{});
+    v("_showResourceData", _showResourceData);
 }
 
 void ResourceView::OnEnable() {

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/TweenSequence.h"
-#include "engine/ui/Image.h"
-#include "game/economy/FlyingIconShares.h"
-#include "game/economy/ResourceData.h"
-#include "game/economy/ResourceViewElement.h"
+#include "game/economy/Enums.h"
 
 namespace rb {
+
+class Image;
+class ResourceData;
+class ResourceViewElement;
 
 class ResourceView final : public Component {
 public:
@@ -21,19 +23,7 @@ public:
     static constexpr float kIconMinDelay = 0.1f;
     static constexpr float kIconMaxDelay = 0.25f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_resourceViewElementParent", _resourceViewElementParent, Required{});
-        v("_resourceParent", _resourceParent, Required{});
-        v("_resourceViewElementTemplate", _resourceViewElementTemplate, Required{});
-        v("_resourceFly", _resourceFly);
-        v("_autoHide", _autoHide);
-        // A share of at least 1 per icon, and at least one icon: the split divides by both.
-        v("_maxSpawnCount", _maxSpawnCount, Min{1});
-        v("_minAddedValueAtOneTime", _minAddedValueAtOneTime, Min{1});
-        v("_randomRadius", _randomRadius, Min{0});
-        v("_resourceViewTemplate", _resourceViewTemplate, Required{});
-        v("_showResourceData", _showResourceData);
-    }
+    void Fields(FieldVisitor& v) override;
 
     // The counter of a currency, if it has been made.
     ResourceViewElement* ElementOf(Enums::ResourceType type) const;

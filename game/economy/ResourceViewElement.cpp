@@ -4,7 +4,10 @@
 #include "engine/math/MathUtil.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSequence.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/Helper.h"
+#include "game/economy/ResourceData.h"
 #include "game/economy/ResourceHandler.h"
 
 namespace rb {
@@ -12,6 +15,11 @@ namespace rb {
 namespace {
 const ComponentRegistration<ResourceViewElement> kRegistration{"ResourceViewElement"};
 }  // namespace
+
+void ResourceViewElement::Fields(FieldVisitor& v) {
+    v("_resourceCountText", _resourceCountText, Required{});
+    v("_resourceIcon", _resourceIcon, Required{});
+}
 
 void ResourceViewElement::Init(std::shared_ptr<ResourceData> resourceData, bool autoHide) {
     _resourceData = std::move(resourceData);

@@ -4,18 +4,18 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "game/economy/ResourceData.h"
+#include "engine/core/Ref.h"
+#include "game/economy/Enums.h"
 
 namespace rb {
 
+class Image;
+class ResourceData;
+class Text;
+
 class ResourceViewElement final : public Component {
 public:
-    void Fields(FieldVisitor& v) override {
-        v("_resourceCountText", _resourceCountText, Required{});
-        v("_resourceIcon", _resourceIcon, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     // Shows `resourceData`'s currency from its current balance; `autoHide` hides the counter while
     // it shows 0 or less.

@@ -4,11 +4,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/HideSettingsButton.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<SettingsExpandButton> kRegistration{"SettingsExpandButton"};
+}
+
+void SettingsExpandButton::Fields(FieldVisitor& v) {
+    MyButton::Fields(v);
+    v("_myRect", _myRect, Required{});
+    v("_expandRect", _expandRect, Required{});
+    v("_expandCanvas", _expandCanvas, Required{});
+    v("_settingsButton", _settingsButton, Required{});
+    v("_openDuration", _openDuration, Range{0.0f, 10.0f});
 }
 
 void SettingsExpandButton::Awake() {

@@ -2,13 +2,16 @@
 // The settings button: a press slides the options panel open or shut, and stretches the button's
 // own rectangle down over the open panel. Holding it for 5 s in all (presses add up) writes a line
 // to the log for the publisher's mediation debugger.
-#include "engine/ui/CanvasGroup.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/RectTransform.h"
-#include "game/economy/HideSettingsButton.h"
 #include "game/economy/MyButton.h"
 
 namespace rb {
+
+class CanvasGroup;
+class HideSettingsButton;
+class RectTransform;
 
 class SettingsExpandButton final : public MyButton,
                                    public IPointerDownHandler,
@@ -18,14 +21,7 @@ public:
     static constexpr float kHoldSeconds = 5.0f;
     static constexpr float kForcedCloseDelay = 0.1f;
 
-    void Fields(FieldVisitor& v) override {
-        MyButton::Fields(v);
-        v("_myRect", _myRect, Required{});
-        v("_expandRect", _expandRect, Required{});
-        v("_expandCanvas", _expandCanvas, Required{});
-        v("_settingsButton", _settingsButton, Required{});
-        v("_openDuration", _openDuration, Range{0.0f, 10.0f});
-    }
+    void Fields(FieldVisitor& v) override;
 
     void ClickButton() override;
 

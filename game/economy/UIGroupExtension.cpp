@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/math/MathUtil.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace rb {
 

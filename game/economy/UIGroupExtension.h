@@ -2,9 +2,10 @@
 // Fades of a UI group that also switch whether it can be touched: a group fades in and then takes
 // touches; it stops taking them as its fade-out begins.
 #include "engine/tween/Tween.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace rb {
+
+class CanvasGroup;
 
 struct UIGroupExtension {
     UIGroupExtension() = delete;

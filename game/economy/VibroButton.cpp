@@ -1,6 +1,8 @@
 #include "game/economy/VibroButton.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/MyVibration.h"
 #include "game/economy/Settings.h"
 
@@ -8,6 +10,13 @@ namespace rb {
 
 namespace {
 const ComponentRegistration<VibroButton> kRegistration{"VibroButton"};
+}
+
+void VibroButton::Fields(FieldVisitor& v) {
+    MyButton::Fields(v);
+    v("_targetImage", _targetImage, Required{});
+    v("_onImage", _onImage);
+    v("_offImage", _offImage);
 }
 
 void VibroButton::Start() { ChangeImage(); }

@@ -3,20 +3,17 @@
 // of the new state; switching it on gives a tick so the player feels it.
 #include <memory>
 
-#include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
+#include "engine/core/Ref.h"
 #include "game/economy/MyButton.h"
 
 namespace rb {
 
+class Image;
+class Sprite;
+
 class VibroButton final : public MyButton {
 public:
-    void Fields(FieldVisitor& v) override {
-        MyButton::Fields(v);
-        v("_targetImage", _targetImage, Required{});
-        v("_onImage", _onImage);
-        v("_offImage", _offImage);
-    }
+    void Fields(FieldVisitor& v) override;
 
     void ClickButton() override;
 

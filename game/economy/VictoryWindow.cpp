@@ -3,12 +3,20 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Text.h"
+#include "game/economy/MyButton.h"
 #include "game/economy/Statistics.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<VictoryWindow> kRegistration{"VictoryWindow"};
+}
+
+void VictoryWindow::Fields(FieldVisitor& v) {
+    CanvasBasedWindow::Fields(v);
+    v("_continueButton", _continueButton, Required{});
+    v("_completedLevelNumberText", _completedLevelNumberText, Required{});
 }
 
 void VictoryWindow::Enable(bool value, float delay, float duration) {

@@ -1,19 +1,17 @@
 #pragma once
 // The window after a won level: the caption of the level just won and the continue button (the
 // reward card sits on it too).
-#include "engine/ui/Text.h"
+#include "engine/core/Ref.h"
 #include "game/economy/CanvasBasedWindow.h"
-#include "game/economy/MyButton.h"
 
 namespace rb {
 
+class MyButton;
+class Text;
+
 class VictoryWindow final : public CanvasBasedWindow {
 public:
-    void Fields(FieldVisitor& v) override {
-        CanvasBasedWindow::Fields(v);
-        v("_continueButton", _continueButton, Required{});
-        v("_completedLevelNumberText", _completedLevelNumberText, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     void Enable(bool value, float delay, float duration) override;
 

@@ -4,6 +4,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace rb {
 
@@ -22,6 +25,17 @@ void SetLabel(const Ref<Text>& label, std::string_view text) {
     if (label) label->SetText(text);
 }
 }  // namespace
+
+void WinLevelRewardCard::Fields(FieldVisitor& v) {
+    v("_fillCardAmountWeapon", _fillCardAmountWeapon, Required{});
+    v("_fillCardAmountBG", _fillCardAmountBG, Required{});
+    v("_weaponContur", _weaponContur, Required{});
+    v("_weaponName", _weaponName);
+    v("_weaponDamage", _weaponDamage);
+    v("_weaponSpeed", _weaponSpeed);
+    v("_weaponCapacity", _weaponCapacity);
+    v("_cardsAmount", _cardsAmount);
+}
 
 void WinLevelRewardCard::FillCardValues(std::shared_ptr<Sprite> weaponSelectedSprite,
                                         std::shared_ptr<Sprite> weaponContur, std::string_view weaponName,

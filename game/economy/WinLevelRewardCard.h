@@ -5,26 +5,19 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
+
+class Image;
+class Sprite;
+class Text;
 
 class WinLevelRewardCard final : public Component {
 public:
     static constexpr float kFillSeconds = 0.55f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_fillCardAmountWeapon", _fillCardAmountWeapon, Required{});
-        v("_fillCardAmountBG", _fillCardAmountBG, Required{});
-        v("_weaponContur", _weaponContur, Required{});
-        v("_weaponName", _weaponName);
-        v("_weaponDamage", _weaponDamage);
-        v("_weaponSpeed", _weaponSpeed);
-        v("_weaponCapacity", _weaponCapacity);
-        v("_cardsAmount", _cardsAmount);
-    }
+    void Fields(FieldVisitor& v) override;
 
     // `fillAmount` is the share of the weapon's cards collected; anything from 1 up, or not a
     // number at all (a weapon that needs no cards), shows a full card.

@@ -1,13 +1,29 @@
 #include "game/enemies/Armor.h"
 
+#include <string>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
+#include "game/combat/DestructableObject.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<Armor> kRegistration{"Armor"};
+}
+
+void Armor::Fields(FieldVisitor& v) {
+    v("_parts", _parts);  // inactive in the template: [0] the helmet, [1] the vest
+    v("_noArmor", _noArmor);
+}
+
+// The roll puts on _parts[0] or _parts[1] (or both): an armoured soldier without either would go
+// bare without a word.
+void Armor::CheckContent(ContentCheck& check) const {
+    if (_noArmor || _parts.size() >= 2) return;
+    check.Error("_parts", "an armoured soldier needs the helmet and the vest (2 entries), has " +
+                              std::to_string(_parts.size()));
 }
 
 void Armor::Start() {

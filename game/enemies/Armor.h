@@ -5,20 +5,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/combat/DestructableObject.h"
 #include "game/enemies/ArmorType.h"
 
 namespace rb {
+
+class DestructableObject;
 
 class Armor final : public Component {
 public:
     static constexpr int kHelmet = 0;
     static constexpr int kVest = 1;
 
-    void Fields(FieldVisitor& v) override {
-        v("_parts", _parts);  // inactive in the template: [0] the helmet, [1] the vest
-        v("_noArmor", _noArmor);
-    }
+    void Fields(FieldVisitor& v) override;
+    void CheckContent(ContentCheck& check) const override;
 
     // What the roll gave; NoArmor before the first frame or with _noArmor.
     ArmorType armorType() const { return _armorType; }

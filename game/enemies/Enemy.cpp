@@ -4,8 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
+#include "game/combat/CharacterData.h"
 #include "game/combat/Weapon.h"
+#include "game/core/DamageTaker.h"
 #include "game/core/MyVibration.h"
+#include "game/enemies/EnemyPart.h"
+#include "game/enemies/IEnemyAnimator.h"
 
 namespace rb {
 

@@ -8,14 +8,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/combat/CharacterData.h"
-#include "game/core/DamageTaker.h"
 #include "game/core/IDamageable.h"
-#include "game/enemies/EnemyPart.h"
-#include "game/enemies/IEnemyAnimator.h"
 
 namespace rb {
 
+class CharacterData;
+class DamageTaker;
+class EnemyPart;
+class IEnemyAnimator;
 class Weapon;
 
 class Enemy : public Component, public IDamageable {

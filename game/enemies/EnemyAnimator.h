@@ -3,17 +3,19 @@
 // and "Win2".
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/Animator.h"
 #include "game/enemies/IEnemyAnimator.h"
 
 namespace rb {
+
+class Animator;
 
 class EnemyAnimator final : public Component, public IEnemyAnimator {
 public:
     // Fraction of the current state's length that a shot or a flinch blends over.
     static constexpr float kCrossFade = 0.05f;
 
-    void Fields(FieldVisitor& v) override { v("_animator", _animator); }
+    void Fields(FieldVisitor& v) override;
+    void CheckContent(ContentCheck& check) const override;
 
     void PlayShoot() override;
     void PlayTakeHit() override;

@@ -4,10 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Types.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/core/IDamageableChild.h"
 
 namespace rb {
+
+class Rigidbody;
 
 class EnemyPart : public Component, public IDamageableChild {
 public:

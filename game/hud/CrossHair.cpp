@@ -26,6 +26,16 @@ Vector3 RestPosition(const Ref<RectTransform>& petal) {
 }
 }  // namespace
 
+void CrossHair::Fields(FieldVisitor& v) {
+    v("_shiftAmount", _shiftAmount);
+    v("_shiftTime", _shiftTime, Min{0.0f});
+    v("_leftPetal", _leftPetal, Required{});
+    v("_rightPetal", _rightPetal, Required{});
+    v("_upPetal", _upPetal, Required{});
+    v("_downPetal", _downPetal, Required{});
+    v("AimPoint", _aimPoint, Required{});
+}
+
 void CrossHair::Awake() {
     _leftPetalOriginalPos = RestPosition(_leftPetal);
     _rightPetalOriginalPos = RestPosition(_rightPetal);

@@ -15,15 +15,7 @@ public:
     static constexpr float kHideSeconds = 0.15f;
     static constexpr float kHideResetSeconds = 0.05f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_shiftAmount", _shiftAmount);
-        v("_shiftTime", _shiftTime, Min{0.0f});
-        v("_leftPetal", _leftPetal, Required{});
-        v("_rightPetal", _rightPetal, Required{});
-        v("_upPetal", _upPetal, Required{});
-        v("_downPetal", _downPetal, Required{});
-        v("AimPoint", _aimPoint, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     // The screen point the player aims through. The game's cross is its own aim point, so that the
     // petals go wherever the aim creeps; an aim point inside the cross would sit under a parent

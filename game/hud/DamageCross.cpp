@@ -3,12 +3,20 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/Image.h"
 #include "game/core/Helper.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<DamageCross> kRegistration{"DamageCross"};
+}
+
+void DamageCross::Fields(FieldVisitor& v) {
+    v("_images", _images);
+    v("_headShotColor", _headShotColor);
+    v("_fadeTimer", _fadeTimer, Min{0.0f});
+    v("_transparentColor", _transparentColor);
 }
 
 // Every hit restarts the flash and puts the clear off until after it.

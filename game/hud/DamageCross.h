@@ -8,10 +8,11 @@
 #include "engine/core/Ref.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/TweenSequence.h"
-#include "engine/ui/Image.h"
 #include "game/combat/BulletHitEventArgs.h"
 
 namespace rb {
+
+class Image;
 
 class DamageCross final : public Component {
 public:
@@ -22,12 +23,7 @@ public:
     static constexpr float kSettleAt = 0.15f;
     static constexpr float kSettleSeconds = 0.05f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_images", _images);
-        v("_headShotColor", _headShotColor);
-        v("_fadeTimer", _fadeTimer, Min{0.0f});
-        v("_transparentColor", _transparentColor);
-    }
+    void Fields(FieldVisitor& v) override;
 
     // Flashes the marker for one damaging hit; only the target's hit points after it are read.
     void SetFillAmount(BulletHitEventArgs bulletHitEventArgs);

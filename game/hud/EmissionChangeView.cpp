@@ -3,11 +3,19 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/AnimationEvents.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<EmissionChangeView> kRegistration{"EmissionChangeView"};
+}
+
+void EmissionChangeView::Fields(FieldVisitor& v) {
+    v("_renderer", _renderer, Required{});
+    v("_hitColor", _hitColor);
+    v("_hitDuration", _hitDuration, Min{0.0f});
+    v("_baseColor", _baseColor);
 }
 
 // Registered for clip events: a hit animation can flash the mesh by name.

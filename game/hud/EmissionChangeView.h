@@ -2,19 +2,16 @@
 // A hit flash for meshes: the emission colour of one renderer's own material glows up to the hit
 // colour and fades back to the base colour, each half over the hit duration.
 #include "engine/core/Component.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
 namespace rb {
 
+class MeshRenderer;
+
 class EmissionChangeView : public Component {
 public:
-    void Fields(FieldVisitor& v) override {
-        v("_renderer", _renderer, Required{});
-        v("_hitColor", _hitColor);
-        v("_hitDuration", _hitDuration, Min{0.0f});
-        v("_baseColor", _baseColor);
-    }
+    void Fields(FieldVisitor& v) override;
 
     virtual void Animate();
 

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AnimationEvents.h"
+#include "engine/ui/Image.h"
 
 namespace rb {
 
@@ -13,6 +14,11 @@ const ComponentRegistration<HitPointsView> kRegistration{"HitPointsView"};
 // A clip can drive the bar: the event "AnimateHpValue" with the hit points as its text.
 const AnimationEventMethod<HitPointsView> kAnimateHpValueEvent{"AnimateHpValue", &HitPointsView::AnimateHpValue};
 }  // namespace
+
+void HitPointsView::Fields(FieldVisitor& v) {
+    v("_fillImage", _fillImage, Required{});
+    v("_hpBarBase", _hpBarBase, Required{});
+}
 
 void HitPointsView::Init(int maxHp) {
     _maxHp = maxHp;
@@ -39,6 +45,8 @@ void HitPointsView::AnimateHpValue(int currentHp) {
     if (_hPLossRoutine) StopSequence(_hPLossRoutine);
     _hPLossRoutine = StartSequence(AnimateFill(currentHp));
 }
+
+float HitPointsView::fill() const { return _fillImage ? _fillImage->fillAmount() : 0.0f; }
 
 float HitPointsView::FractionOf(int currentHp) const {
     if (_maxHp <= 0) return 0.0f;

@@ -2,18 +2,17 @@
 // A hit point bar: a filled image showing current over maximum hit points, inside a container
 // that is shown and hidden. The player's bar and the bars of damageable enemies are this.
 #include "engine/core/Component.h"
-#include "engine/ui/Image.h"
+#include "engine/core/Ref.h"
 
 namespace rb {
+
+class Image;
 
 class HitPointsView final : public Component {
 public:
     static constexpr float kAnimationSeconds = 1.15f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_fillImage", _fillImage, Required{});
-        v("_hpBarBase", _hpBarBase, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     // Full and hidden.
     void Init(int maxHp);
@@ -27,7 +26,7 @@ public:
 
     bool isShown() const { return _isShown; }
     int maxHp() const { return _maxHp; }
-    float fill() const { return _fillImage ? _fillImage->fillAmount() : 0.0f; }
+    float fill() const;
 
 private:
     // A maximum of zero or less has no meaningful share: it shows an empty bar.

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/AnimationEvents.h"
+#include "engine/render/CameraRig.h"
 
 namespace rb {
 
@@ -11,6 +12,12 @@ const AnimationEventMethod<CameraManager> kMissionEvent{"EnableMissionCamera", &
 const AnimationEventMethod<CameraManager> kSelectWeaponEvent{"EnableSelectWeaponCamera",
                                                              &CameraManager::EnableSelectWeaponCamera};
 }  // namespace
+
+void CameraManager::Fields(FieldVisitor& v) {
+    v("_missionCamera", _missionCamera, Required{});
+    v("_selectWeaponCamera", _selectWeaponCamera, Required{});
+    v("_victoryCamera", _victoryCamera, Required{});
+}
 
 void CameraManager::EnableMissionCamera() { SetPriorities(kLivePriority, kIdlePriority, kIdlePriority); }
 

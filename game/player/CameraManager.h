@@ -4,20 +4,17 @@
 // clip event: "EnableMissionCamera", "EnableSelectWeaponCamera").
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/render/CameraRig.h"
 
 namespace rb {
+
+class CameraRig;
 
 class CameraManager final : public Component {
 public:
     static constexpr int kLivePriority = 100;
     static constexpr int kIdlePriority = 1;
 
-    void Fields(FieldVisitor& v) override {
-        v("_missionCamera", _missionCamera, Required{});
-        v("_selectWeaponCamera", _selectWeaponCamera, Required{});
-        v("_victoryCamera", _victoryCamera, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     void EnableMissionCamera();
     void EnableSelectWeaponCamera();

@@ -2,12 +2,18 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/JoystickInput.h"
 
 namespace rb {
 
 namespace {
 const ComponentRegistration<TouchInputView> kRegistration{"TouchInputView"};
+}
+
+void TouchInputView::Fields(FieldVisitor& v) {
+    v("_touchPad", _touchPad, Required{});
+    v("_touchCircle", _touchCircle, Required{});
 }
 
 void TouchInputView::Start() {

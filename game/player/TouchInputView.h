@@ -2,22 +2,20 @@
 // Draws the joystick: a base circle where the finger went down and a knob that follows the
 // finger, both shown only while a touch lasts.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Types.h"
-#include "engine/ui/RectTransform.h"
 
 namespace rb {
 
 class JoystickInput;
+class RectTransform;
 
 class TouchInputView final : public Component {
 public:
     // Share of the way a floating base circle moves towards the new centre per report.
     static constexpr float kCircleFollow = 0.25f;
 
-    void Fields(FieldVisitor& v) override {
-        v("_touchPad", _touchPad, Required{});
-        v("_touchCircle", _touchCircle, Required{});
-    }
+    void Fields(FieldVisitor& v) override;
 
     Vector2 startPosition() const { return _startPosition; }
 

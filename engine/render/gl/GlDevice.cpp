@@ -21,8 +21,9 @@ constexpr uint64_t kEvictAfterFrames = 600;
 
 GLuint Compile(GLenum type, const std::string& source, std::string* error) {
     const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
+    // The build's language version first: the sources themselves are the same for both.
+    const char* parts[3] = {gl::shaders::kVersion, gl::shaders::kPrecision, source.c_str()};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -61,7 +62,7 @@ gl::Program Link(const std::string& vertex, const std::string& fragment, std::st
     return program;
 }
 
-std::string WithFog(const char* body) { return std::string("#version 330 core\n") + gl::shaders::kFogFunction + body; }
+std::string WithFog(const char* body) { return std::string(gl::shaders::kFogFunction) + body; }
 
 GLint At(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 

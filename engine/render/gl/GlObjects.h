@@ -3,7 +3,7 @@
 // device never leaks buffers, textures or programs. The context must be current when they die.
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 namespace rb::gl {
 

@@ -1,10 +1,23 @@
 #pragma once
-// GLSL 3.30 sources of the device's programs (engine-internal).
+// GLSL sources of the device's programs (engine-internal), one source for both builds: they compile
+// as `#version 330 core` on the desktop and as `#version 300 es` (WebGL2) in the browser, with
+// kVersion put in front of every one. They keep to what both languages share: explicit attribute
+// locations, one fragment output, and the precision that ES needs said in every shader (desktop
+// GLSL accepts and ignores it).
 namespace rb::gl::shaders {
+
+inline constexpr const char* kDesktopVersion = "#version 330 core\n";
+inline constexpr const char* kBrowserVersion = "#version 300 es\n";
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersion = kBrowserVersion;
+#else
+inline constexpr const char* kVersion = kDesktopVersion;
+#endif
+inline constexpr const char* kPrecision = "precision highp float;\nprecision highp int;\n";
 
 // Lit meshes, one instance per renderer: Lambert from one directional light plus ambient, emission
 // added unlit, then distance fog.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 iModel0;
@@ -62,7 +75,7 @@ void main() {
 )";
 
 // Camera-facing soft discs.
-inline constexpr const char* kParticleVertex = R"(#version 330 core
+inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 iCenter;
 layout(location = 2) in float iSize;
@@ -95,7 +108,7 @@ void main() {
 )";
 
 // Trail ribbons: unlit, coloured per vertex.
-inline constexpr const char* kRibbonVertex = R"(#version 330 core
+inline constexpr const char* kRibbonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -116,7 +129,7 @@ void main() { fragColor = vec4(Fog(vColor.rgb, vWorld), vColor.a); }
 )";
 
 // The 2D overlay in pixels, origin bottom-left.
-inline constexpr const char* kOverlayVertex = R"(#version 330 core
+inline constexpr const char* kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -130,7 +143,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kOverlayFragment = R"(#version 330 core
+inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;

@@ -1,7 +1,8 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context (engine-internal; game code never
 // includes it). Without a display SDL may fall back to its offscreen driver, which still gives a GL
-// context, so screenshots work anywhere Mesa does.
+// context, so screenshots work anywhere Mesa does. In the browser it is the page's canvas, with an
+// OpenGL ES 3.0 (WebGL2) context, filling the page.
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,13 @@ public:
     bool closeRequested() const { return _closeRequested; }
     void RequestClose() { _closeRequested = true; }
 
+    // The drawable in pixels; the window in SDL's window coordinates (mouse events), which are
+    // CSS pixels in the browser and the same as the drawable on the desktop.
     Vector2Int drawableSize() const;
+    Vector2Int windowSize() const;
+    // A line the player must see for the whole run (progress not being saved): on the page in the
+    // browser, where the tab's title is out of sight; the desktop puts it in the title instead.
+    void ShowNotice(const std::string& text);
     void Swap();
     // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;

@@ -10,6 +10,9 @@ set_tests_properties(content.validate_without_a_folder_checks_the_project_conten
 add_test(NAME content.validate_a_broken_copy_exits_2_listing_every_error
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/validate_broken_copy.sh $<TARGET_FILE:roadblaze>
           ${CMAKE_SOURCE_DIR}/content ${CMAKE_CURRENT_BINARY_DIR}/content-broken-copy)
+add_test(NAME content.validate_reports_a_component_s_own_shape_rule_and_exits_2
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/validate_own_checks.sh $<TARGET_FILE:roadblaze>
+          ${CMAKE_CURRENT_BINARY_DIR}/content-own-checks)
 
 # --- fuzzing the loader ------------------------------------------------------------------------------
 # libFuzzer comes with clang, and the build's compiler need not be clang: the fuzz target is compiled

@@ -188,5 +188,26 @@ TEST_F(SdlInput, ResizingTheWindowChangesTheScreenAndTheFlip) {
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(0, 599)) << "the top-left pixel is the top row";
 }
 
+// A drawable denser than the window's coordinates (the browser's canvas on a phone: 844x390 CSS
+// pixels drawn at 1688x780): the mouse lands on the pixel under it, as fingers already do.
+TEST_F(SdlInput, ADenseDrawableScalesTheMouseToItsPixels) {
+    driver.SetScreenSize({1688, 780});
+    driver.SetWindowSize({844, 390});
+    struct Case {
+        int x, y;
+        Vector2 pixel;
+    };
+    for (auto [x, y, pixel] : {Case{0, 0, {0, 779}}, Case{200, 100, {400, 579}}, Case{843, 389, {1686, 1}}}) {
+        Frame({MouseButton(true, x, y)});
+        ASSERT_EQ(Input::TouchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).position, pixel) << "window point " << x << ", " << y;
+        Frame({MouseButton(false, x, y)});
+        Frame();
+    }
+    Frame({Finger(SDL_FINGERDOWN, 1, 0.25f, 0.25f)});
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(422, 585)) << "fingers keep their own mapping";
+}
+
 }  // namespace
 }  // namespace rb

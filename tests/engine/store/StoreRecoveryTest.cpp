@@ -1,5 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -167,9 +170,9 @@ TEST(StoreRecovery, AFolderThatCannotBeMadeGivesAStoreInMemoryWithAWarning) {
     EXPECT_EQ(ReadBytes(folder / "not-a-folder"), "a file where the data folder should be");
 }
 
-TEST(StoreRecovery, AFolderThatCannotBeWrittenKeepsWhatItCouldReadInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    TempFolder folder;
+// A player whose data folder has become read-only: the store reads what is saved, warns, and goes
+// on in memory; the file stays where it is.
+void OpenAStoreInAFolderThatCannotBeWritten(const fs::path& folder) {
     const fs::path data = folder / "data";
     const fs::path file = data / KeyValueStore::kFileName;
     { KeyValueStore(file).SetInt("Level", 6); }
@@ -181,6 +184,65 @@ TEST(StoreRecovery, AFolderThatCannotBeWrittenKeepsWhatItCouldReadInMemory) {
     EXPECT_TRUE(store.movedAside().empty()) << "a readable file is never moved";
     EXPECT_EQ(store.GetInt("Level"), 6);
     fs::permissions(data, fs::perms::owner_all);
+}
+
+// Permissions do not bind root, and CI runs as root: there the case runs in a child process that
+// gives root up for good before it starts.
+constexpr uid_t kUnprivileged = 65534;  // the kernel's overflow id, "nobody"
+constexpr int kCannotDropRoot = 77;
+constexpr int kFolderOutOfReach = 78;
+constexpr int kEscapedException = 79;
+
+// Becomes `kUnprivileged` in every id, with no extra groups; false when the system refuses.
+bool DropRootForGood() {
+    if (setgroups(0, nullptr) != 0 || setresgid(kUnprivileged, kUnprivileged, kUnprivileged) != 0 ||
+        setresuid(kUnprivileged, kUnprivileged, kUnprivileged) != 0)
+        return false;
+    if (setresuid(0, 0, 0) == 0) return false;  // root must not be one call away
+    // A changed uid hides /proc/self from the process itself; the sanitisers read it.
+    prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    return true;
+}
+
+// Runs `scenario` (its own EXPECTs, printed by the child) in `folder`, as the unprivileged user.
+void RunWithoutRoot(const fs::path& folder, void (*scenario)(const fs::path&)) {
+    ASSERT_EQ(chown(folder.c_str(), kUnprivileged, kUnprivileged), 0) << "cannot hand " << folder << " over";
+    fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "cannot fork";
+    if (child == 0) {
+        int code = kCannotDropRoot;
+        if (DropRootForGood()) {
+            code = kFolderOutOfReach;
+            if (access(folder.c_str(), R_OK | W_OK | X_OK) == 0) {
+                try {
+                    scenario(folder);
+                    code = ::testing::Test::HasFailure() ? 1 : 0;
+                } catch (...) {
+                    code = kEscapedException;
+                }
+            }
+        }
+        fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the store crashed: signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+    switch (WEXITSTATUS(status)) {
+        case 0: break;
+        case kCannotDropRoot: GTEST_SKIP() << "this system does not let a test give root up (setresuid)";
+        case kFolderOutOfReach: GTEST_SKIP() << "an unprivileged user cannot reach the temporary folder " << folder;
+        case kEscapedException: FAIL() << "an exception escaped the store";
+        default: FAIL() << "the case failed as an unprivileged user (its failures are printed above)";
+    }
+}
+
+TEST(StoreRecovery, AFolderThatCannotBeWrittenKeepsWhatItCouldReadInMemory) {
+    TempFolder folder;
+    if (geteuid() != 0) OpenAStoreInAFolderThatCannotBeWritten(folder.path());
+    else RunWithoutRoot(folder.path(), &OpenAStoreInAFolderThatCannotBeWritten);
 }
 
 TEST(StoreRecovery, AFileHeldByAnotherProgramIsLeftAloneAndStillRead) {

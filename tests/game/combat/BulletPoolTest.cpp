@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/ExplosiveBullet.h"
 #include "game/combat/RifleBullet.h"
 #include "tests/game/combat/CombatFixture.h"

@@ -21,6 +21,7 @@
 #include "game/combat/BulletPool.h"
 #include "game/combat/DestructableObject.h"
 #include "game/combat/HitParticle.h"
+#include "game/combat/HitParticleData.h"
 #include "game/core/IDamageable.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/support/TestWorld.h"

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/ExplodeObject.h"
 #include "game/combat/LayersIds.h"
 #include "tests/game/combat/CombatFixture.h"

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/MiniGunRotator.h"
 #include "game/combat/MiniGunWeapon.h"
@@ -40,8 +42,8 @@ struct MiniGunTest : ::testing::Test {
 TEST_F(MiniGunTest, EachShotLeavesFromABarrelDrawnAfreshAndFlashesThatBarrel) {
     std::array<int, 4> used{};
     int repeats = 0, previous = -1;
+    // Nothing but the game stops the looping flashes: each shot's wait (of no delay here) ends them.
     for (int shot = 0; shot < 200; ++shot) {
-        for (int b = 0; b < 4; ++b) FlashOf(b).Stop(true, StopBehavior::StopEmittingAndClear);
         Bullet* bullet = gun->TryShoot(Vector3(0, 0, 40), false);
         ASSERT_NE(bullet, nullptr) << "shot " << shot;
         const int barrel = gun->index();
@@ -58,6 +60,30 @@ TEST_F(MiniGunTest, EachShotLeavesFromABarrelDrawnAfreshAndFlashesThatBarrel) {
     // Uniform over four barrels: about 50 each, and the same barrel twice running about a quarter of the time.
     for (int b = 0; b < 4; ++b) EXPECT_GT(used[static_cast<size_t>(b)], 25) << "barrel " << b;
     EXPECT_GT(repeats, 20);
+}
+
+// A barrel's flash loops; the end of the shot's wait, even one a reload replaced, clears it.
+TEST_F(MiniGunTest, EveryBarrelsFlashEndsWithItsShotsDelay) {
+    rifle->DelayBetweenBullets = 0.3f;
+    rifle->ReloadTime = 1.0f;
+    for (bool reload : {false, true}) {
+        const char* name = reload ? "a reload replaced the delay" : "the delay ran out";
+        ASSERT_NE(gun->TryShoot(Vector3(0, 0, 40), false), nullptr) << name;
+        const double shot = s.world.Now();
+        ParticleSystem& flash = FlashOf(gun->index());
+        s.world.RunFor(0.1f);
+        if (reload) gun->ManualReload();
+        s.world.RunUntil(static_cast<float>(shot + 0.25));
+        EXPECT_TRUE(flash.isEmitting()) << name;
+        EXPECT_GT(flash.particleCount(), 0) << name;
+        s.world.RunUntil(static_cast<float>(shot + 0.35));
+        for (int b = 0; b < 4; ++b) {
+            EXPECT_FALSE(FlashOf(b).isPlaying()) << name << ", flash " << b;
+            EXPECT_EQ(FlashOf(b).particleCount(), 0) << name << ", flash " << b;
+        }
+        EXPECT_EQ(gun->IsReloading(), reload) << name;
+        s.world.RunFor(1.0f);
+    }
 }
 
 TEST_F(MiniGunTest, StoppingTheFlashStopsEveryBarrelAndLetsItsParticlesFinish) {

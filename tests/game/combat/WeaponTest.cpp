@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/DestructableObject.h"
 #include "game/enemies/Enemy.h"
@@ -184,6 +186,86 @@ TEST_F(WeaponTest, AManualReloadDuringAShotsDelayLastsItsFullReloadTime) {
     EXPECT_FALSE(weapon->IsReloading());
     EXPECT_EQ(reports.back(), Report(10, 19, false));
     EXPECT_NE(weapon->TryShoot(Ahead(), false), nullptr);
+}
+
+// Hands lowered for a switch (or a soldier's object switched off) end the weapon's wait without
+// its end; the weapon must come back able to fire, with its clip counts and reports right.
+TEST_F(WeaponTest, AWeaponHiddenDuringItsWaitComesBackReady) {
+    enum class Off { Hidden, Disabled };
+    struct Case {
+        const char* name;
+        int clip, reserve;
+        bool manualReload;  // asked for once the shot's delay is over
+        Off off;
+        float offFor;      // seconds
+        float readyAfter;  // seconds after it is back
+        bool reloading;    // the wait it comes back to
+        Report last;
+    };
+    // A delay of 1 s and a reload of 2 s.
+    const Case cases[] = {
+        {"a shot's delay, shown again at once", 10, 20, false, Off::Hidden, 0.0f, 1.0f, false, {9, 20, false}},
+        {"a shot's delay, shown again part way", 10, 20, false, Off::Hidden, 0.4f, 0.6f, false, {9, 20, false}},
+        {"a shot's delay, shown again after it", 10, 20, false, Off::Hidden, 1.5f, 0.0f, false, {9, 20, false}},
+        {"the reload of the shot that emptied the clip, cut off", 1, 5, false, Off::Hidden, 0.5f, 2.0f, true, {1, 4, false}},
+        {"a reload hidden for longer than it lasts", 1, 5, false, Off::Hidden, 3.0f, 2.0f, true, {1, 4, false}},
+        {"a manual reload, cut off", 10, 20, true, Off::Hidden, 0.5f, 2.0f, true, {10, 19, false}},
+        {"a reload while only the weapon was switched off", 1, 5, false, Off::Disabled, 0.5f, 1.5f, true, {1, 4, false}},
+    };
+    GameObject& hands = weapon->gameObject();
+    for (const Case& c : cases) {
+        Arm(c.clip, c.reserve, false, 1.0f, 2.0f);
+        ASSERT_NE(weapon->TryShoot(Ahead(), false), nullptr) << c.name;
+        if (c.manualReload) {
+            s.world.RunFor(1.05f);
+            weapon->ManualReload();
+        }
+        const size_t reportsBefore = reports.size();
+        if (c.off == Off::Hidden) hands.SetActive(false);
+        else weapon->SetEnabled(false);
+        if (c.offFor > 0.0f) s.world.RunFor(c.offFor);
+        if (c.off == Off::Hidden) hands.SetActive(true);
+        else weapon->SetEnabled(true);
+        const double back = s.world.Now();
+
+        if (c.readyAfter == 0.0f) {
+            EXPECT_FALSE(weapon->IsWaitNextBullet()) << c.name;
+        } else {
+            EXPECT_TRUE(weapon->IsWaitNextBullet()) << c.name;
+            EXPECT_EQ(weapon->IsReloading(), c.reloading) << c.name;
+            s.world.RunUntil(static_cast<float>(back + c.readyAfter - 0.05));
+            EXPECT_EQ(weapon->TryShoot(Ahead(), false), nullptr) << c.name << ": the wait is not over";
+            EXPECT_EQ(reports.size(), reportsBefore) << c.name << ": a reload refills only at its end";
+            s.world.RunUntil(static_cast<float>(back + c.readyAfter + 0.05));
+        }
+        EXPECT_FALSE(weapon->IsWaitNextBullet()) << c.name;
+        EXPECT_FALSE(weapon->IsReloading()) << c.name;
+        ASSERT_FALSE(reports.empty()) << c.name;
+        EXPECT_EQ(reports.back(), c.last) << c.name;
+        EXPECT_LE(reports.size(), reportsBefore + 1) << c.name << ": one refill, reported once";
+        EXPECT_FALSE(flash->isPlaying()) << c.name;
+        EXPECT_NE(weapon->TryShoot(Ahead(), false), nullptr) << c.name << ": it fires";
+        s.world.RunFor(2.5f);  // every bullet is back, every wait over
+    }
+}
+
+// The flash loops; only a wait's end stops it. A reload that replaces a shot's delay must not let it
+// burn on until the reload is over.
+TEST_F(WeaponTest, AFlashEndsWithItsShotsDelayEvenWhenAReloadReplacesTheWait) {
+    Arm(10, 20, false, 0.5f, 1.0f);
+    ASSERT_NE(weapon->TryShoot(Ahead(), false), nullptr);
+    const double shot = s.world.Now();
+    s.world.RunFor(0.1f);
+    weapon->ManualReload();
+    s.world.RunUntil(static_cast<float>(shot + 0.45));
+    EXPECT_TRUE(flash->isEmitting()) << "the shot's flash lasts its delay";
+    s.world.RunUntil(static_cast<float>(shot + 0.55));
+    EXPECT_FALSE(flash->isPlaying());
+    EXPECT_EQ(flash->particleCount(), 0);
+    EXPECT_TRUE(weapon->IsReloading()) << "the reload goes on";
+    s.world.RunUntil(static_cast<float>(shot + 1.15));
+    EXPECT_FALSE(weapon->IsReloading());
+    EXPECT_EQ(reports.back(), Report(10, 19, false));
 }
 
 TEST_F(WeaponTest, ShotsWaitTheirDelayAndFlashUntilItEnds) {

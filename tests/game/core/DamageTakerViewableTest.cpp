@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/core/HitUI.h"
+#include "game/hud/HitPointsView.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/support/TestWorld.h"
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/support/TestWorld.h"
 
@@ -123,9 +126,16 @@ TEST_F(HitUITest, EachKindLightsOnlyItsOwnMark) {
 TEST_F(HitUITest, AnIndicatorDestroyedMidFlashLeavesNothingBehind) {
     ui->Show(BulletType::Rifle);
     world.RunFor(0.1f);
+    const float faded = damage->alpha();
+    ASSERT_GT(faded, 0.0f);
+    ASSERT_LT(faded, 1.0f) << "destroyed while fading in";
     world.scene.DestroyImmediate(*ui);
+    EXPECT_FALSE(Tween::IsTweening(*damage)) << "the flash went with its indicator";
     world.RunFor(1.0f);  // the fade's callbacks must not reach the destroyed indicator
-    SUCCEED();
+    EXPECT_EQ(world.scene.System<TweenManager>().activeCount(), 0u) << "no fade in or out started afterwards";
+    EXPECT_EQ(damage->alpha(), faded) << "the group stays where the flash left it";
+    EXPECT_EQ(middle->alpha(), 1.0f) << "and so do the marks";
+    EXPECT_EQ(left->alpha(), 0.0f);
 }
 
 // An overlay may fade a group kept on another object, and an indicator that never woke up is

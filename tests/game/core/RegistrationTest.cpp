@@ -5,9 +5,11 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "game/core/DamageTakerViewable.h"
+#include "game/core/HitUI.h"
 #include "game/core/KillVolume.h"
 #include "game/core/VibrationHandler.h"
 #include "game/hud/EmissionChangeView.h"
+#include "game/hud/HitPointsView.h"
 #include "tests/support/TestWorld.h"
 
 namespace rb {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/economy/MyButton.h"
+#include "tests/game/core/ContentFaults.h"
 #include "tests/game/economy/UiFixture.h"
 
 namespace rb {
@@ -64,6 +68,20 @@ TEST_F(MyButtonTest, PopsRunWhileTheGameIsPaused) {
     EXPECT_LT(midway, 1.0f);
     world.RunFor(0.2f);
     EXPECT_EQ(button.transform().localScale(), Vector3(1.0f));
+}
+
+// A button accepts presses from its creation: only the game turns that off (SetInteractable), and
+// greys it as it does. Content that would place one switched off is refused at load, not shown
+// white while it ignores every press.
+TEST(MyButtonContent, AButtonPlacedNotInteractableIsALoadError) {
+    const test::WrittenFile file{"templates/off_button.json", R"({"name": "Off", "components": [
+        {"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"},
+        {"type": "MyButton", "_interactable": false}]})"};
+    const std::vector<ContentError> errors = test::ErrorsInWrittenFiles({file});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].path, "/components/3/_interactable");
+    EXPECT_NE(errors[0].message.find("unknown field \"_interactable\" of MyButton"), std::string::npos)
+        << errors[0].message;
 }
 
 }  // namespace

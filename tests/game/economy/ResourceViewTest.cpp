@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Random.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Helper.h"
 #include "game/economy/FlyingIconShares.h"
+#include "game/economy/ResourceData.h"
 #include "game/economy/ResourceHandler.h"
 #include "game/economy/ResourceView.h"
+#include "game/economy/ResourceViewElement.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/game/economy/UiFixture.h"
 

@@ -6,10 +6,13 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/LevelProgress.h"
 #include "game/economy/ActionToPlay.h"
 #include "game/economy/GameWindow.h"
 #include "game/economy/LosingWindow.h"
+#include "game/economy/MyButton.h"
 #include "game/economy/Statistics.h"
 #include "game/economy/UIGroupExtension.h"
 #include "game/economy/VictoryWindow.h"

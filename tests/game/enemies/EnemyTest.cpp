@@ -2,11 +2,14 @@
 // haptics, the limp death with one OnDeath, armour that stops bullets, and its animation front.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "game/combat/Bullet.h"
 #include "game/combat/LayersIds.h"
 #include "game/core/VibrationHandler.h"
 #include "game/enemies/Armor.h"
@@ -15,6 +18,7 @@
 #include "game/enemies/EnemyGunPart.h"
 #include "game/enemies/EnemyHead.h"
 #include "tests/game/combat/CombatFixture.h"
+#include "tests/game/core/ContentFaults.h"
 
 namespace rb {
 namespace {
@@ -254,6 +258,62 @@ TEST_F(EnemyTest, TheAnimationFrontPlaysTheSoldiersStates) {
 
     front.DisableAnimator();
     EXPECT_FALSE(animator.enabled());
+}
+
+// Shapes a soldier relies on, reported at load with the file and the field.
+TEST(EnemyContentChecks, ASoldierMissingArmourOrAnAnimationIsALoadError) {
+    // An armoured soldier wearing the listed pieces (of helmet and vest).
+    auto armoured = [](const char* parts, bool noArmor) {
+        return std::string(R"({"name": "Soldier", "components": [{"type": "Armor", "_parts": [)") + parts +
+               R"(], "_noArmor": )" + (noArmor ? "true" : "false") + R"(}],
+                   "children": [{"name": "Helmet", "id": "helmet", "active": false, "components": [{"type": "DestructableObject"}]},
+                                {"name": "Vest", "id": "vest", "active": false, "components": [{"type": "DestructableObject"}]}]})";
+    };
+    // A soldier whose animator plays assets/few_Animations.json, named in its field or found by it.
+    auto animated = [](bool named) {
+        return std::string(R"({"name": "Soldier", "id": "soldier", "components": [
+                   {"type": "Animator", "_controller": {"asset": "few_Animations"}},
+                   {"type": "EnemyAnimator")") + (named ? R"(, "_animator": {"id": "soldier"})" : "") + "}]}";
+    };
+    auto controller = [](std::initializer_list<const char*> states) {
+        std::string list;
+        for (const char* state : states)
+            list += std::string(list.empty() ? "" : ", ") + R"({"_name": ")" + state + R"(", "_clip": {"_length": 1.0}})";
+        return R"({"type": "AnimatorController", "_layers": [{"_states": [)" + list + "]}]}";
+    };
+    const std::string allStates = controller({"Drive", "Shoot", "TakeHit", "Win", "Win2"});
+    struct Case {
+        const char* name;
+        std::vector<test::WrittenFile> files;
+        const char* path;  // in the last file; "" when the content is right
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an armoured soldier without its vest", {{"templates/soldier.json", armoured(R"({"id": "helmet"})", false)}},
+         "/components/0/_parts", "needs the helmet and the vest (2 entries), has 1"},
+        {"a soldier that never wears armour needs no pieces", {{"templates/soldier.json", armoured("", true)}}, "", ""},
+        {"an armoured soldier with both pieces",
+         {{"templates/soldier.json", armoured(R"({"id": "helmet"}, {"id": "vest"})", false)}}, "", ""},
+        {"an animator without the second celebration",
+         {{"assets/few_Animations.json", controller({"Drive", "Shoot", "TakeHit", "Win"})}, {"templates/soldier.json", animated(true)}},
+         "/components/1/_animator", "the animator has no state \"Win2\""},
+        {"the soldier's own animator, found when none is named",
+         {{"assets/few_Animations.json", controller({"Shoot", "TakeHit", "Win", "Win2"})}, {"templates/soldier.json", animated(false)}},
+         "/components/1", "the animator has no state \"Drive\""},
+        {"an animator with every state", {{"assets/few_Animations.json", allStates}, {"templates/soldier.json", animated(true)}},
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ContentError> errors = test::ErrorsInWrittenFiles(c.files);
+        if (std::string(c.path).empty()) {
+            EXPECT_TRUE(errors.empty()) << c.name << ": " << (errors.empty() ? "" : errors[0].ToString());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].file, c.files.back().relative) << c.name;
+        EXPECT_EQ(errors[0].path, c.path) << c.name;
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.name << ": " << errors[0].message;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/support/TestWorld.h"
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/AnimationEvents.h"
+#include "engine/ui/Image.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/support/TestWorld.h"
 

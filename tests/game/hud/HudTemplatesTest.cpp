@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/HitUI.h"
 #include "game/hud/HitPointsView.h"
 #include "tests/support/TestWorld.h"

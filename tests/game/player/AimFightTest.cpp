@@ -6,6 +6,7 @@
 
 #include "engine/math/Random.h"
 #include "game/combat/Bullet.h"
+#include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/ExplodeObject.h"
 #include "game/combat/Weapon.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/AnimationEvents.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/CameraRigs.h"
 #include "tests/game/core/FieldWiring.h"
 #include "tests/support/TestWorld.h"
