@@ -76,6 +76,11 @@ void Text::BreakLines(Font& font, int pixelSize, float maxWidth, bool wrap) {
 
 void Text::Layout(Font& font, const LayoutKey& key) {
     _placed.clear();
+    // Counters change length as they run (9, 10, -100): a label has room for a short text's glyphs
+    // (twice, with an outline) from its first layout, so a number growing mid-fight stays off the heap.
+    constexpr size_t kGlyphRoom = 32;
+    const size_t room = (key.outline > 0 ? 2 : 1) * std::max(_text.size(), kGlyphRoom);
+    if (_placed.capacity() < room) _placed.reserve(room);
     const int px = key.pixelSize;
     const float s = key.scale;
     const Rect r{key.rect.min * s, key.rect.size * s};  // the rectangle in pixels
