@@ -1,5 +1,7 @@
 #include "game/player/PlayerAim.h"
 
+#include "game/feel/FeelSettings.h"
+
 #include <algorithm>
 
 #include "engine/core/ComponentRegistry.h"
@@ -86,6 +88,8 @@ void PlayerAim::StartAim(Vector2) {
 }
 
 void PlayerAim::Aim(Vector2 drag) {
+    // The player's own sensitivity and vertical inversion (1x and upright unless changed).
+    drag = FeelSettings::ScaleAimDrag(drag);
     _direction = Vector3(0.0f, drag.y, -drag.x);
     Camera* camera = Helper::Camera();
     RectTransform* aimPoint = _crosshair ? _crosshair->AimPoint() : nullptr;

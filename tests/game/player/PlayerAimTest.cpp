@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyPart.h"
+#include "game/feel/FeelSettings.h"
 #include "tests/game/player/AimScene.h"
 
 namespace rb {
@@ -68,6 +69,24 @@ TEST_F(PlayerAimTest, ADragMovesTheAimTargetAQuarterOfSpeedTimesPixelsInThatVery
                                                               std::to_string(c.drag.y));
         s.FingerAt(kScreenCentre + c.drag);  // resting mid-screen: a (0, 0) report stops it
         ExpectNear(Target(), Vector3(10, 0, 0) + c.moved, "after resting");
+        s.Lift();
+    }
+}
+
+TEST_F(PlayerAimTest, ThePlayersSensitivityAndInversionScaleTheDrag) {
+    struct Case {
+        float sensitivity;
+        bool invert;
+        Vector3 moved;  // for a drag of (8, 8) px: at 1x, 0.2 up and 0.2 to the right (z falls)
+    };
+    for (const Case& c : {Case{1.0f, false, {0, 0.2f, -0.2f}}, Case{2.0f, false, {0, 0.4f, -0.4f}},
+                          Case{0.5f, true, {0, -0.1f, -0.1f}}}) {
+        FeelSettings::Set(FeelSetting::AimSensitivity, c.sensitivity);
+        FeelSettings::Set(FeelSetting::InvertAim, c.invert ? 1.0f : 0.0f);
+        s.aimTarget->SetLocalPosition({10, 0, 0});
+        DragBy({8, 8});
+        ExpectNear(Target(), Vector3(10, 0, 0) + c.moved,
+                   "sensitivity " + std::to_string(c.sensitivity) + (c.invert ? ", inverted" : ""));
         s.Lift();
     }
 }
