@@ -71,6 +71,14 @@ int Run(const Options& options) {
         return kExitOk;
     }
 
+    // Stopped from outside (Ctrl+C, a timeout, a bot's runner), a headless run still ends the
+    // normal way, so the store commits what is pending. Caught from here on: a stop that comes
+    // while the run is still starting (a slow machine, sounds being made) is no crash either.
+    if (options.headless && options.screenshotPath.empty()) {
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+    }
+
     // The log goes to the data folder whether it was given or not; the store says for itself
     // whether it can be saved (it may live elsewhere with --store).
     if (auto error = PrepareDataFolder(dataFolder)) {
@@ -98,10 +106,6 @@ int Run(const Options& options) {
         return RunWindowed(std::move(session), {options.frames, options.screenshotPath, options.sceneName, warning});
     if (!options.sceneName.empty() && !LoadContentScene(scene, options.sceneName)) return kExitBadInput;
 
-    // Stopped from outside (Ctrl+C, a timeout, a bot's runner), a headless run still ends the
-    // normal way, so the store commits what is pending.
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     const FeelRun feel(scene, {.soundCard = false, .window = false});  // no card: the mixer runs frame by frame
     const int frames = options.frames >= 0 ? options.frames : 600;
     for (int i = 0; i < frames && gStopRequested == 0; ++i) loop.RunFrame();
