@@ -37,11 +37,6 @@ constexpr int kShells = 20;
 // Shots aimed at a target (they hit and show an effect); the rest go over everything.
 constexpr float kAimedShare = 0.08f;
 
-class SilentHaptics final : public HapticsBackend {
-public:
-    void Play(std::string_view) override {}
-};
-
 // Fires the way a crowd of weapons would: tops the tracers and shells in flight up to their
 // numbers each frame, and casts the player's aim ray.
 class Battery final : public Component {

@@ -26,11 +26,6 @@ namespace {
 constexpr int kChanges = 10000;
 constexpr int kChangesPerFrame = 10;
 
-class SilentHaptics final : public HapticsBackend {
-public:
-    void Play(std::string_view) override {}
-};
-
 struct HandsScene {
     KeyValueStore store;
     SavedStore::Scope useStore{store};

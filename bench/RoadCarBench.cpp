@@ -27,11 +27,6 @@ namespace {
 
 constexpr int kCarsPerState = 4;
 
-class SilentHaptics final : public HapticsBackend {
-public:
-    void Play(std::string_view) override {}
-};
-
 struct RoadFight {
     KeyValueStore store;
     SavedStore::Scope useStore{store};

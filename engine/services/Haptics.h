@@ -42,4 +42,11 @@ public:
     std::vector<std::string> played;
 };
 
+// Plays nothing and keeps nothing: for allocation proofs and benchmarks, where a growing record of
+// what was played would be the only allocation of a frame.
+class SilentHaptics final : public HapticsBackend {
+public:
+    void Play(std::string_view) override {}
+};
+
 }  // namespace rb

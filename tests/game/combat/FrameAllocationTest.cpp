@@ -39,13 +39,6 @@ public:
     }
 };
 
-// The haptics device lies outside the game: the recording one of the fixture keeps a growing list,
-// so this fight vibrates into nothing.
-class SilentHaptics final : public HapticsBackend {
-public:
-    void Play(std::string_view) override {}
-};
-
 struct CombatFrameAllocations : test::CombatTest {
     SilentHaptics silent;
     Haptics::Scope useSilent{silent};

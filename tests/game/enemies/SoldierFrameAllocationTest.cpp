@@ -10,12 +10,6 @@
 namespace rb {
 namespace {
 
-// The haptics device lies outside the game; the recording one keeps a growing list.
-class SilentHaptics final : public HapticsBackend {
-public:
-    void Play(std::string_view) override {}
-};
-
 struct SoldierFrameAllocations : test::SoldierTest {
     SilentHaptics silent;
     Haptics::Scope useSilent{silent};
