@@ -2,10 +2,6 @@
 // errors naming the file and the field.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <typeindex>
 
@@ -15,6 +11,7 @@
 #include "game/road/CarPartWheels.h"
 #include "game/road/HoodCarPart.h"
 #include "game/road/WheelMark.h"
+#include "tests/engine/content/ContentFixture.h"
 #include "tests/game/road/CarPartsFixture.h"
 
 namespace rb {
@@ -52,26 +49,10 @@ TEST_F(CarPartsTest, TheRunsPartModelKeepsEveryPartsKindInTheCopy) {
     }
 }
 
-class CarPartsShapeTest : public ::testing::Test {
+// A content folder of the test's own, so that the faulty templates never touch the run's content.
+class CarPartsShapeTest : public contenttest::ContentTest {
 protected:
-    CarPartsShapeTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rb-car-parts-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) _root = made;
-        std::filesystem::create_directories(_root / "templates");
-        library.SetFolder(_root);
-    }
-    ~CarPartsShapeTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
-
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(_root / "templates" / (name + ".json")) << json;
-    }
-
-    std::filesystem::path _root;
-    test::TestWorld world;
-    ContentLibrary& library = world.scene.System<ContentLibrary>();
+    void Write(const std::string& name, const std::string& json) { files.Write("templates/" + name + ".json", json); }
 };
 
 TEST_F(CarPartsShapeTest, APartsMissingPiecesAreLoadErrorsAtTheirFields) {

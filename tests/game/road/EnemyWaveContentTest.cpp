@@ -2,10 +2,6 @@
 // load error naming the file and the field.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <typeindex>
 
@@ -13,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/road/EnemyWave.h"
 #include "game/road/EnemyWavesList.h"
+#include "tests/engine/content/ContentFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace rb {
@@ -31,26 +28,10 @@ TEST(EnemyWaveContent, WavesAndTheirListArePlaceableByName) {
     }
 }
 
-class EnemyWaveShapeTest : public ::testing::Test {
+// A content folder of the test's own, so that the faulty templates never touch the run's content.
+class EnemyWaveShapeTest : public contenttest::ContentTest {
 protected:
-    EnemyWaveShapeTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rb-waves-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) _root = made;
-        std::filesystem::create_directories(_root / "templates");
-        library.SetFolder(_root);
-    }
-    ~EnemyWaveShapeTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
-
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(_root / "templates" / (name + ".json")) << json;
-    }
-
-    std::filesystem::path _root;
-    test::TestWorld world;
-    ContentLibrary& library = world.scene.System<ContentLibrary>();
+    void Write(const std::string& name, const std::string& json) { files.Write("templates/" + name + ".json", json); }
 };
 
 TEST_F(EnemyWaveShapeTest, AWaveWithoutFightPositionsIsALoadErrorAtTheField) {
