@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/combat/BulletPool.h"
+#include "game/player/Player.h"
 #include "game/road/FightPosition.h"
 #include "game/road/RoadCar.h"
 
@@ -38,7 +39,7 @@ void EnemyWave::Awake() {
 
 bool EnemyWave::IsGone(const Ref<RoadCar>& car) { return !car || !car->IsAlive(); }
 
-void EnemyWave::Activate(Transform* player, BulletPool* bulletPool) {
+void EnemyWave::Activate(Player* player, BulletPool* bulletPool) {
     if (_activated) return;
     _activated = true;
     _player = player;

@@ -15,6 +15,7 @@ namespace rb {
 class BulletPool;
 class FightPosition;
 class IDamageable;
+class Player;
 class RoadCar;
 
 class EnemyWave final : public Component {
@@ -24,7 +25,7 @@ public:
 
     // Starts the wave once: counts its living cars and sends the first two. `player` is the target
     // every car sent hands its soldiers; `bulletPool` arms them.
-    void Activate(Transform* player, BulletPool* bulletPool);
+    void Activate(Player* player, BulletPool* bulletPool);
 
     bool IsActivated() const { return _activated; }
     bool IsCleared() const { return _isCleared; }
@@ -53,7 +54,7 @@ private:
     std::vector<Ref<RoadCar>> _startCars;       // the queue, front first
     std::vector<Ref<RoadCar>> _additionalCars;  // asleep until released, front first
     std::vector<Ref<FightPosition>> _fightPositions;
-    Ref<Transform> _player;
+    Ref<Player> _player;
     Ref<BulletPool> _bulletPool;
     int _carsCount = 0;
     std::vector<SentCar> _damageablesToFightPositions;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/combat/BulletPool.h"
+#include "game/player/Player.h"
 #include "game/road/EnemyWave.h"
 
 namespace rb {
@@ -12,7 +13,7 @@ const ComponentRegistration<EnemyWavesList> kRegistration{"EnemyWavesList"};
 
 void EnemyWavesList::Fields(FieldVisitor& v) { v("_enemyWaves", _enemyWaves); }
 
-void EnemyWavesList::Init(Transform* player, BulletPool* bulletPool) {
+void EnemyWavesList::Init(Player* player, BulletPool* bulletPool) {
     _player = player;
     _bulletsPool = bulletPool;
 }

@@ -12,13 +12,14 @@ namespace rb {
 
 class BulletPool;
 class EnemyWave;
+class Player;
 
 class EnemyWavesList final : public Component {
 public:
     void Fields(FieldVisitor& v) override;
 
     // What every wave is activated with: the soldiers' target and the level's bullets.
-    void Init(Transform* player, BulletPool* bulletPool);
+    void Init(Player* player, BulletPool* bulletPool);
     // Activates the next wave, or, with none left, reports every wave clear.
     void TriggerNewWave();
 
@@ -32,7 +33,7 @@ public:
 private:
     std::vector<Ref<EnemyWave>> _enemyWaves;
     Ref<BulletPool> _bulletsPool;
-    Ref<Transform> _player;
+    Ref<Player> _player;
     int _waveIndex = 0;
     Ref<EnemyWave> _currentWave;
     bool _allWavesClear = false;

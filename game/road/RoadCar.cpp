@@ -14,6 +14,7 @@
 #include "game/core/MyVibration.h"
 #include "game/core/WowExtensions.h"
 #include "game/enemies/Enemy.h"
+#include "game/player/Player.h"
 #include "game/road/CarPart.h"
 #include "game/road/FightPosition.h"
 #include "game/road/LostControlTracker.h"
@@ -139,9 +140,9 @@ void RoadCar::TakeDamage(int damage, BulletType bulletType) {
     MyVibration::Haptic(MyHapticTypes::MediumImpact);
 }
 
-void RoadCar::StartMove(FightPosition& fightPosition, Transform* player, BulletPool* bulletPool) {
+void RoadCar::StartMove(FightPosition& fightPosition, Player* player, BulletPool* bulletPool) {
     _fightPosition = Ref<FightPosition>(fightPosition);
-    _player = Ref<Transform>(player);
+    _player = Ref<Player>(player);
     _bulletPool = Ref<BulletPool>(bulletPool);
     if (_solid) _solid->SetActive(false);
     if (_parts) _parts->SetActive(true);

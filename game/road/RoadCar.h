@@ -29,6 +29,7 @@ class FollowWaveState;
 class LostControlTracker;
 class MoveToFightPositionState;
 class ParticleSystem;
+class Player;
 class Rigidbody;
 class WheelMarksList;
 class WheelRotate;
@@ -54,7 +55,7 @@ public:
     // Sends the car from the convoy to `fightPosition`: the part model replaces the solid one, the
     // wheels can be shot off, and the machine drives it there. `player` is the soldiers' target;
     // the pool arms them when the attack starts. Either may be null in a fight without soldiers.
-    void StartMove(FightPosition& fightPosition, Transform* player, BulletPool* bulletPool);
+    void StartMove(FightPosition& fightPosition, Player* player, BulletPool* bulletPool);
     // The car has reached its slot: the helicopter stirs the ground and the soldiers are armed.
     void StartAttackPlayer();
     void PlayTrails();
@@ -71,7 +72,7 @@ public:
     const std::vector<Ref<Enemy>>& passengers() const { return _passengers; }
     const CharacterData& data() const { return *_data; }
     // What the soldiers are handed: their target when the car is sent, their arms at the attack.
-    Transform* player() const { return _player.Get(); }
+    Player* player() const { return _player.Get(); }
     BulletPool* bulletPool() const { return _bulletPool.Get(); }
     const BulletData* bulletData() const { return _bulletData.get(); }
     IState* currentState() const { return _stateMachine.currentState(); }
@@ -111,7 +112,7 @@ private:
     std::vector<Ref<CarPart>> _carParts;  // leaves the list when it falls off
     Ref<FightPosition> _fightPosition;
     Ref<Rigidbody> _rigidbody;
-    Ref<Transform> _player;
+    Ref<Player> _player;
     Ref<BulletPool> _bulletPool;
     int _hitPoints = 0;
     bool _listeningToParts = false;

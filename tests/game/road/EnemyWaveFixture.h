@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "game/player/Player.h"
 #include "game/road/EnemyWave.h"
 #include "game/road/EnemyWavesList.h"
 #include "tests/game/road/RoadCarFixture.h"
@@ -16,6 +17,8 @@ namespace rb::test {
 class EnemyWaveTest : public RoadCarTest {
 protected:
     GameObject& player = world.Create("Player", &level.transform());
+    // The target the cars carry to their soldiers (a bare one: no behaviour of its own).
+    Player& target = player.AddComponent<Player>();
 
     // A copy of templates/<name>.json under the level; its cars wake in the convoy.
     EnemyWave& Wave(const std::string& name = "run_enemy_wave") {
@@ -23,7 +26,7 @@ protected:
         return *_wave->GetComponent<EnemyWave>();
     }
     // Starts the wave as the player's trigger does, with the player and without soldiers' arms.
-    void Activate(EnemyWave& wave) { wave.Activate(&player.transform(), nullptr); }
+    void Activate(EnemyWave& wave) { wave.Activate(&target, nullptr); }
 
     // The car or position of that name in the wave placed last ("A", "P1"), or in `root`.
     RoadCar& CarOf(const std::string& name) { return CarIn(*_wave, name); }

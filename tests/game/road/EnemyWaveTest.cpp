@@ -36,7 +36,7 @@ TEST_F(EnemyWaveTest, TheWaveSendsTwoCarsThenOnePerDeathUntilEveryCarIsDead) {
     EXPECT_EQ(HeldBy(a), "P1");
     EXPECT_EQ(HeldBy(b), "P2");
     EXPECT_EQ(HeldBy(c), "");
-    EXPECT_EQ(a.player(), &player.transform()) << "a car sent carries the player to its soldiers";
+    EXPECT_EQ(a.player(), &target) << "a car sent carries the player to its soldiers";
     EXPECT_EQ(Busy(), "P1 P2");
     ASSERT_TRUE(RunUntil([&] { return In<AttackPlayerState>(a) && In<AttackPlayerState>(b); }, 6.0f))
         << "both cars drive to their positions and attack";

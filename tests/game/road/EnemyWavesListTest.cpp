@@ -18,7 +18,7 @@ protected:
     EnemyWavesList& List(const char* name) {
         _list = &run.Place(name, &level.transform());
         EnemyWavesList& list = *_list->GetComponent<EnemyWavesList>();
-        list.Init(&player.transform(), nullptr);
+        list.Init(&target, nullptr);
         list.OnAllWavesClear.Add(&wins, [this] { ++wins; });
         return list;
     }
@@ -63,7 +63,7 @@ TEST_F(EnemyWavesListTest, EachTriggerStartsTheNextWaveUntilNoneIsLeft) {
     EXPECT_EQ(list.CurrentWave(), &first);
     EXPECT_TRUE(first.IsActivated());
     EXPECT_FALSE(second.IsActivated());
-    EXPECT_EQ(firstA.player(), &player.transform()) << "the list's player reaches the cars";
+    EXPECT_EQ(firstA.player(), &target) << "the list's player reaches the cars";
     EXPECT_EQ(HeldBy(secondA), "") << "the second wave's cars wait in the convoy";
 
     world.RunFor(1.0f);
