@@ -149,10 +149,17 @@ void RoadCar::StartMove(FightPosition& fightPosition, Player* player, BulletPool
     if (_wheels) _wheels->Init();
     if (_lostControlTracker) _lostControlTracker->Init(fightPosition);
     IsMoving = true;
+    if (player)
+        for (const Ref<Enemy>& passenger : _passengers)
+            if (passenger) passenger->SetStateMachine(*player);
 }
 
+// The soldiers open fire once the car has reached its place in the fight.
 void RoadCar::StartAttackPlayer() {
     if (_isBossCopter && _groundWind) _groundWind->Play();
+    if (!_bulletData || !_bulletPool) return;
+    for (const Ref<Enemy>& passenger : _passengers)
+        if (passenger) passenger->Activate(_bulletData, *_bulletPool);
 }
 
 void RoadCar::PlayTrails() {

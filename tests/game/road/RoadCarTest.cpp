@@ -12,6 +12,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/combat/BulletData.h"
+#include "game/combat/BulletPool.h"
+#include "game/player/Player.h"
 #include "game/road/states/AttackPlayerState.h"
 #include "game/road/states/CarDieState.h"
 #include "game/road/states/FollowWaveState.h"
@@ -236,6 +239,33 @@ TEST_F(RoadCarTest, TheExplosionKillsEveryoneAboardOnceAndLeavesAWreckInTheLevel
     EXPECT_FALSE(wreckObject);
     EXPECT_EQ(rightHits.Count(), 1);
     EXPECT_EQ(driverDeaths.Count(), 1);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// The car hands its soldiers the fight: the player when it sets off, the rifle when it attacks.
+TEST_F(RoadCarTest, ASentCarGivesItsSoldiersThePlayerAndArmsThemOnlyWhenItAttacks) {
+    auto rifle = std::dynamic_pointer_cast<BulletData>(run.library.LoadAsset<BulletData>("run_EnemyRifle"));
+    ASSERT_NE(rifle, nullptr);
+    RoadCar& car = Car({-20.0f, 0.0f, 0.0f}, [&](RoadCar& c) { test::SetValue(c, "_bulletData", rifle); });
+    Player& player = *run.Place("run_player_target").GetComponent<Player>();
+    BulletPool& pool = *run.Place("run_soldier_pool").GetComponent<BulletPool>();
+    world.Frame();
+    const Enemy* gunners[] = {&Soldier(car, "Gunner L"), &Soldier(car, "Gunner R")};
+
+    car.StartMove(Position(), &player, &pool);
+    for (const Enemy* gunner : gunners) {
+        EXPECT_EQ(gunner->Player(), &player) << gunner->gameObject().name();
+        EXPECT_FALSE(gunner->playerIsNear()) << gunner->gameObject().name() << ": not before the attack";
+    }
+    EXPECT_EQ(Driver(car).Player(), nullptr) << "the driver is no passenger: it only drives";
+
+    ASSERT_TRUE(RunUntil([&] { return test::In<AttackPlayerState>(car); }, 10.0f)) << "the car reaches its slot";
+    for (const Enemy* gunner : gunners) EXPECT_TRUE(gunner->playerIsNear()) << gunner->gameObject().name();
 }
 
 }  // namespace
