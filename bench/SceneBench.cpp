@@ -72,6 +72,19 @@ void BM_FindWithTag1000(benchmark::State& state) {
 }
 BENCHMARK(BM_FindWithTag1000)->Unit(benchmark::kMicrosecond);
 
+// A second of warm-up, then one frame per iteration, with the heap allocations per frame.
+void TimeSteadyFrames(benchmark::State& state, FrameLoop& loop) {
+    loop.RunFrames(60);
+    const uint64_t before = bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        loop.RunFrame();
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+}
+
 // A pool of objects under one parent: each frame 100 go out (activated and moved to the level) and
 // the 100 that went out the frame before come back.
 struct Pool final : Component {
@@ -105,15 +118,7 @@ void BM_PooledOutAndBack100PerFrame(benchmark::State& state) {
         item.SetActive(false);
         pool.items.push_back(&item);
     }
-    loop.RunFrames(60);
-    const uint64_t before = bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        loop.RunFrame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    TimeSteadyFrames(state, loop);
 }
 BENCHMARK(BM_PooledOutAndBack100PerFrame)->Unit(benchmark::kMillisecond);
 
@@ -133,15 +138,7 @@ void BM_InstantiatedAndDestroyed100PerFrame(benchmark::State& state) {
     original.AddComponent<Spinner>();
     original.AddComponent<Late>();
     scene.CreateGameObject("spawner").AddComponent<Spawner>().original = &original;
-    loop.RunFrames(60);
-    const uint64_t before = bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        loop.RunFrame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    TimeSteadyFrames(state, loop);
 }
 BENCHMARK(BM_InstantiatedAndDestroyed100PerFrame)->Unit(benchmark::kMillisecond);
 
