@@ -12,6 +12,7 @@ std::array<std::string, Layers::kCount>& Layers::Names() {
         n[5] = "UI";
         n[6] = "Bullets";
         n[7] = "Enemy";
+        n[8] = "Player";
         return n;
     }();
     return names;

@@ -31,6 +31,15 @@ void Rigidbody::OnDisable() {
     if (_slot && _slot->inWorld) _slot->world->RemoveBody(*_slot);
 }
 
+void Rigidbody::IgnoreCollision(Rigidbody& other, bool ignore) {
+    physics_detail::WorldImpl& world = scene().System<PhysicsWorld>().impl();
+    world.IgnoreCollision(world.SlotOf(*this), world.SlotOf(other), ignore);
+}
+
+bool Rigidbody::IsIgnoringCollision(const Rigidbody& other) const {
+    return _slot && other._slot && _slot->Ignores(other._slot.get());
+}
+
 // --- settings ----------------------------------------------------------------------------------------
 
 void Rigidbody::SetMass(float mass) {

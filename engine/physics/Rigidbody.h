@@ -77,6 +77,12 @@ public:
     void WakeUp();
     void Sleep();
 
+    // Two bodies that never touch: no contacts and no trigger events between any of their colliders,
+    // whatever their layers, until turned back on. It holds while either is disabled and ends when
+    // either is destroyed (soldiers sharing a car fall through each other instead of catching).
+    void IgnoreCollision(Rigidbody& other, bool ignore = true);
+    bool IsIgnoringCollision(const Rigidbody& other) const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -15,6 +15,9 @@ struct LayersIds {
     static constexpr int Bullets = 6;
     // Soldiers' bodies: a rifle bullet that hits this layer never ricochets.
     static constexpr int Enemy = 7;
+    // The player's hit zones: the one layer soldiers' rifles hit, so they never hurt each other or
+    // their cars (nor earn the player a kill).
+    static constexpr int Player = 8;
 };
 
 }  // namespace rb

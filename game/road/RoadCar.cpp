@@ -79,7 +79,21 @@ void RoadCar::Awake() {
         if (color) part->SetColor(*color);
         part->SetPartHitPoints(_onePartHp).SetParent(*this);
     }
+    KeepSoldiersApart();
     BuildStateMachine();
+}
+
+void RoadCar::KeepSoldiersApart() {
+    // Soldiers sit close together in a car; when one dies his freed parts and armour would catch on
+    // his neighbours' (still carried) ones and hang in the air instead of falling off the car.
+    std::vector<Enemy*> soldiers;
+    gameObject().GetComponentsInChildren(soldiers, true);
+    std::vector<std::vector<Rigidbody*>> bodies(soldiers.size());
+    for (size_t i = 0; i < soldiers.size(); ++i) soldiers[i]->gameObject().GetComponentsInChildren(bodies[i], true);
+    for (size_t i = 0; i < bodies.size(); ++i)
+        for (size_t j = i + 1; j < bodies.size(); ++j)
+            for (Rigidbody* a : bodies[i])
+                for (Rigidbody* b : bodies[j]) a->IgnoreCollision(*b);
 }
 
 void RoadCar::BuildStateMachine() {

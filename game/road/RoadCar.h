@@ -87,6 +87,7 @@ protected:
 
 private:
     void BuildStateMachine();
+    void KeepSoldiersApart();
     void PartFellOff(IDamageable& part, BulletType bulletType);
     void ListenToParts(bool listen);
 

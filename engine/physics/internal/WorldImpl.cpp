@@ -109,7 +109,14 @@ Frame ToFrame(const btTransform& t) {
 }
 
 ColliderSlot::~ColliderSlot() { assert(!inWorld && "a collider left its world without being removed"); }
-BodySlot::~BodySlot() { assert(!inWorld && "a body left its world without being removed"); }
+BodySlot::~BodySlot() {
+    assert(!inWorld && "a body left its world without being removed");
+    for (BodySlot* peer : ignored) std::erase(peer->ignored, this);
+}
+
+bool BodySlot::Ignores(const BodySlot* other) const {
+    return !ignored.empty() && std::find(ignored.begin(), ignored.end(), other) != ignored.end();
+}
 
 // --- pair filter -------------------------------------------------------------------------------------
 
@@ -137,6 +144,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const auto b = WorldImpl::Describe(*o1);
     if (a.body && a.body == b.body) return false;
     if (!a.body && !b.body) return false;
+    if (a.body && b.body && a.body->Ignores(b.body)) return false;
     if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
     return world->AnyLayersMeet(a.layers, b.layers);
 }
@@ -369,7 +377,7 @@ void WorldImpl::Detach(ColliderSlot& s) {
 
 // --- bodies ------------------------------------------------------------------------------------------
 
-void WorldImpl::AddBody(Rigidbody& body) {
+BodySlot& WorldImpl::SlotOf(Rigidbody& body) {
     if (!body._slot) {
         auto slot = std::make_unique<BodySlot>(body, *this);
         slot->compound = std::make_unique<btCompoundShape>(false);
@@ -379,7 +387,33 @@ void WorldImpl::AddBody(Rigidbody& body) {
         slot->rigid->setUserIndex(kBodyTag);
         body._slot = std::move(slot);
     }
-    BodySlot& b = *body._slot;
+    return *body._slot;
+}
+
+void WorldImpl::IgnoreCollision(BodySlot& a, BodySlot& b, bool ignore) {
+    if (&a == &b || a.Ignores(&b) == ignore) return;
+    if (ignore) {
+        a.ignored.push_back(&b);
+        b.ignored.push_back(&a);
+    } else {
+        std::erase(a.ignored, &b);
+        std::erase(b.ignored, &a);
+    }
+    if (!a.inWorld || !b.inWorld) return;
+    // The broadphase keeps the pairs it has already let through; adding the body anew filters them
+    // again (the same way a kinematic switch does), keeping its motion.
+    const btVector3 velocity = a.rigid->getLinearVelocity();
+    const btVector3 spin = a.rigid->getAngularVelocity();
+    RemoveRigid(a);
+    AddRigid(a);
+    if (!a.kinematic) {
+        a.rigid->setLinearVelocity(velocity);
+        a.rigid->setAngularVelocity(spin);
+    }
+}
+
+void WorldImpl::AddBody(Rigidbody& body) {
+    BodySlot& b = SlotOf(body);
     if (b.inWorld) return;
     b.kinematic = body._isKinematic;
     b.offset.setIdentity();

@@ -92,6 +92,9 @@ struct BodySlot {
     btVector3 stepStartVelocity{0, 0, 0};
     uint32_t layerBits = 1;
     size_t listIndex = 0;
+    // Bodies this one never touches; each side lists the other, and a dying slot leaves its peers'.
+    std::vector<BodySlot*> ignored;
+    bool Ignores(const BodySlot* other) const;
 };
 
 // Reusable lists for code that may run nested inside itself; a lease takes the next free list.
@@ -146,6 +149,9 @@ public:
     void ReshapeCollider(ColliderSlot& slot);
     void AddBody(Rigidbody& body);
     void RemoveBody(BodySlot& slot);
+    // The body's record, made on first need (a body can be paired before it first enters the world).
+    BodySlot& SlotOf(Rigidbody& body);
+    void IgnoreCollision(BodySlot& a, BodySlot& b, bool ignore);
     void ApplyBodySettings(BodySlot& slot);
     void SetKinematic(BodySlot& slot, bool kinematic);
 

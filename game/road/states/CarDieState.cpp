@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/Helper.h"
+#include "game/core/Level.h"
 #include "game/enemies/Enemy.h"
 #include "game/road/CarPart.h"
 #include "game/road/LostControlTracker.h"
@@ -19,9 +20,10 @@ CarDieState::CarDieState(RoadCar& roadCar, const std::vector<Ref<CarPart>>& carP
 
 void CarDieState::OnEnter() {
     Transform& car = _roadCar.transform();
-    // The wreck stops where it is instead of riding on with its slot, yet stays inside the
-    // hierarchy it rode in (under its top object), so that removing the level takes it away too.
-    Transform& top = car.root();
+    // The wreck stops where it is instead of riding on with its slot, yet stays inside its level
+    // (or, outside any level, under its top object), so that removing the level takes it away too.
+    Level* level = car.parent() ? car.parent()->gameObject().GetComponentInParent<Level>(true) : nullptr;
+    Transform& top = level ? level->transform() : car.root();
     car.SetParent(&top == &car ? nullptr : &top, true);
 
     _roadCar.StopAllSequences();

@@ -78,7 +78,7 @@ TEST_F(ContentErrorsTable, EachBadFileGetsItsMessage) {
         {"unknown layer in a mask",
          {{"scenes/s.json", SceneWith(probe + R"("_mask": ["Default", "Enemies"]})")}},
          "scenes/s.json",
-         R"(/objects/0/components/0/_mask/1: unknown layer "Enemies" (layers: Default, TransparentFX, Ignore Raycast, Water, UI, Bullets and Enemy))"},
+         R"(/objects/0/components/0/_mask/1: unknown layer "Enemies" (layers: Default, TransparentFX, Ignore Raycast, Water, UI, Bullets, Enemy and Player))"},
         {"unknown layer of an object",
          {{"scenes/s.json", R"({"objects": [{"name": "A", "layer": "Bullet"}]})"}},
          "scenes/s.json",

@@ -390,3 +390,78 @@ TEST(Rigidbody, SettingPositionAfterAMoveWasAskedForWins) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// A kinematic shelf and a crate resting on it, both bodies: the soldier's part and the one beside it.
+struct ShelfAndCrate {
+    test::TestWorld w;
+    Rigidbody* shelf = nullptr;
+    Rigidbody* crate = nullptr;
+    ShelfAndCrate() {
+        shelf = &test::MakeBox(w, "shelf", {0, 0, 0}, {4, 1, 4}).AddComponent<Rigidbody>();
+        shelf->SetKinematic(true);
+        crate = &test::MakeBox(w, "crate", {0, 1.0f, 0}, Vector3(1)).AddComponent<Rigidbody>();
+        crate->gameObject().AddComponent<test::ContactLog>();
+    }
+    float CrateHeight() const { return crate->transform().position().y; }
+};
+
+TEST(RigidbodyIgnore, IgnoredBodiesPassThroughEachOtherAndTouchAgainWhenTurnedBack) {
+    ShelfAndCrate s;
+    ASSERT_TRUE(test::RunUntilTrue(s.w, 5.0f, [&] { return s.crate->IsSleeping(); }));
+    EXPECT_NEAR(s.CrateHeight(), 1.0f, 0.05f);
+
+    // Set while the two already touch: the crate drops through at once.
+    s.crate->IgnoreCollision(*s.shelf);
+    EXPECT_TRUE(s.shelf->IsIgnoringCollision(*s.crate));
+    s.crate->WakeUp();
+    s.w.RunFor(0.5f);
+    EXPECT_LT(s.CrateHeight(), -0.2f);
+
+    // Turned back on with the crate below and rising through: the shelf stops it again.
+    s.crate->SetPosition({0, -2.0f, 0});
+    s.crate->SetVelocity({0, 0, 0});
+    s.shelf->IgnoreCollision(*s.crate, false);
+    EXPECT_FALSE(s.crate->IsIgnoringCollision(*s.shelf));
+    s.crate->SetPosition({0, 1.5f, 0});
+    s.w.RunFor(1.0f);
+    EXPECT_NEAR(s.CrateHeight(), 1.0f, 0.05f);
+}
+
+TEST(RigidbodyIgnore, AnIgnoredPairRaisesNoCollisionEvenWhenSetBeforeEitherJoinsTheWorld) {
+    test::TestWorld w;
+    GameObject& shelfObject = test::MakeBox(w, "shelf", {0, 0, 0}, {4, 1, 4});
+    GameObject& crateObject = test::MakeBox(w, "crate", {0, 2.0f, 0}, Vector3(1));
+    shelfObject.SetActive(false);
+    crateObject.SetActive(false);
+    Rigidbody& shelf = shelfObject.AddComponent<Rigidbody>();
+    shelf.SetKinematic(true);
+    Rigidbody& crate = crateObject.AddComponent<Rigidbody>();
+    auto& log = crateObject.AddComponent<test::ContactLog>();
+    crate.IgnoreCollision(shelf);
+    shelfObject.SetActive(true);
+    crateObject.SetActive(true);
+    w.RunFor(1.0f);
+    EXPECT_EQ(log.Count("collision"), 0);
+    EXPECT_LT(crateObject.transform().position().y, -1.0f);
+}
+
+TEST(RigidbodyIgnore, ADestroyedPeerLeavesNoTraceInTheSurvivorsList) {
+    ShelfAndCrate s;
+    s.crate->IgnoreCollision(*s.shelf);
+    GameObject& shelfObject = s.shelf->gameObject();
+    Destroy(shelfObject);
+    s.w.Frame();
+    // A new body, maybe where the old one was in memory, is not ignored by the crate.
+    Rigidbody& floor = test::MakeBox(s.w, "floor", {0, 0, 0}, {4, 1, 4}).AddComponent<Rigidbody>();
+    floor.SetKinematic(true);
+    EXPECT_FALSE(s.crate->IsIgnoringCollision(floor));
+    s.crate->SetPosition({0, 1.5f, 0});
+    s.w.RunFor(1.0f);
+    EXPECT_NEAR(s.CrateHeight(), 1.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace rb

@@ -17,6 +17,7 @@
 #include "game/enemies/states/FireAtPlayerState.h"
 #include "game/enemies/states/IdleEnemyState.h"
 #include "game/enemies/states/RotateTowardsPlayerState.h"
+#include "game/road/RoadCar.h"
 #include "tests/game/enemies/SoldierFixture.h"
 
 namespace rb {
@@ -250,16 +251,22 @@ TEST_F(SoldierBehaviourTest, CheersOnceThePlayerIsDeadEvenIfItDiesMeanwhile) {
     }
 }
 
-// Soldiers stand in each other's line of fire in a car: their rifle sees only the player's layer.
-TEST_F(SoldierBehaviourTest, ASoldiersShotNeverHurtsASoldier) {
+// Soldiers stand in each other's line of fire in a car, and cars drive between them and the
+// player: their rifle sees only the player's layer.
+TEST_F(SoldierBehaviourTest, ASoldiersShotNeverHurtsASoldierOrACar) {
     Enemy& front = Soldier({0, 0, 4});
     Enemy& behind = Soldier({0, 0, 0});
+    GameObject& carObject = run.Place("run_road_car");
+    carObject.transform().SetPosition({0, 0, 8});
+    Physics::SyncTransforms();
+    RoadCar& car = *carObject.GetComponent<RoadCar>();
     Send(behind);
     ASSERT_TRUE(RunUntilIn<FireAtPlayerState>(behind, 1.2f));
     run.world.RunFor(3.0f);
-    EXPECT_GE(ShotsTaken(), 3) << "the shots went through the soldier in front to the player";
+    EXPECT_GE(ShotsTaken(), 3) << "the shots went through the soldier and the car in front to the player";
     EXPECT_EQ(front.CurrentHitPoints(), front.MaxHitPoints());
-    EXPECT_FALSE(rifle->TargetLayer.Contains(LayersIds::Enemy));
+    EXPECT_EQ(car.CurrentHitPoints(), car.MaxHitPoints());
+    EXPECT_EQ(rifle->TargetLayer.value, 1u << LayersIds::Player);
 }
 
 }  // namespace

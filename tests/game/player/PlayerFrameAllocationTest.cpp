@@ -31,6 +31,10 @@ TEST_F(PlayerFrameAllocations, ARunOfFiringAndRidingAllocatesNothingOnceWarm) {
     auto soldierData = std::dynamic_pointer_cast<CharacterData>(run.library.LoadAsset("run_Soldier", errors));
     ASSERT_TRUE(soldierData);
     soldierData->HitPoints = 1000000;
+    // And a player who outlasts the soldiers firing back at him from their cars.
+    auto playerData = std::dynamic_pointer_cast<CharacterData>(run.library.LoadAsset("run_PlayerData", errors));
+    ASSERT_TRUE(playerData);
+    playerData->HitPoints = 1000000;
     Build();
     GameObject& soldier = run.Place("run_fighting_soldier");
     soldier.transform().SetPositionAndRotation(Vector3(0.0f, 0.3f, 8.0f), math::LookRotation({1, 0, 0}));
@@ -53,6 +57,7 @@ TEST_F(PlayerFrameAllocations, ARunOfFiringAndRidingAllocatesNothingOnceWarm) {
     }
     EXPECT_TRUE(allocating.empty()) << ::testing::PrintToString(allocating);
     EXPECT_TRUE(player->IsAlive());
+    EXPECT_LT(player->CurrentHitPoints(), player->MaxHitPoints()) << "the soldiers must have fired too";
     Enemy& target = *soldier.GetComponent<Enemy>();
     EXPECT_TRUE(target.IsAlive());
     EXPECT_LT(target.CurrentHitPoints(), target.MaxHitPoints()) << "the player must have fired at it";

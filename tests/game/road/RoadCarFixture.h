@@ -2,7 +2,8 @@
 // Road cars on the real engine: the run's car (tests/support/content/templates/run_road_car.json:
 // the part model, a driver, two gunners, an explosion) placed in a convoy slot of a small level,
 // and fight positions beside the player with ditch points to either side. Everything sits under
-// one level object, as in the game, so a test can see a wreck stay inside its level.
+// one level object, itself under a host as in the game, so a test can see a wreck stay inside its
+// level.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "game/core/IDamageable.h"
+#include "game/core/Level.h"
 #include "game/enemies/Enemy.h"
 #include "game/road/CarPart.h"
 #include "game/road/FightPosition.h"
@@ -46,7 +48,15 @@ protected:
 
     RunWorld run;
     TestWorld& world = run.world;
-    GameObject& level = world.Create("Level");
+    // The level sits under its host, as a template level does in the game scene.
+    GameObject& host = world.Create("Host");
+    GameObject& level = MakeLevel();
+
+    GameObject& MakeLevel() {
+        GameObject& made = world.Create("Level", &host.transform());
+        made.AddComponent<Level>();
+        return made;
+    }
 
     // A car in its own convoy slot at `slot`. `tune` changes the template's settings before the
     // car is made (its states take their ranges when it is created).

@@ -270,3 +270,35 @@ TEST_F(RoadCarTest, ASentCarGivesItsSoldiersThePlayerAndArmsThemOnlyWhenItAttack
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// Two soldiers stacked so close that one's body rests in the other's head: when the upper one dies
+// his freed parts drop through his neighbour instead of hanging on him.
+TEST_F(RoadCarTest, ADeadSoldiersPartsFallThroughTheSoldiersBesideHimInTheCar) {
+    GameObject& slot = world.Create("Convoy slot", &level.transform());
+    slot.transform().SetPosition({-20.0f, 0.0f, 0.0f});
+    slot.SetActive(false);
+    GameObject& carObject = run.Place("run_road_car", &slot.transform());
+    GameObject& lower = run.Place("run_driver", &carObject.transform());
+    lower.transform().SetLocalPosition({0.0f, 3.0f, 0.0f});
+    GameObject& upper = run.Place("run_driver", &carObject.transform());
+    upper.transform().SetLocalPosition({0.0f, 3.8f, 0.0f});
+    slot.SetActive(true);
+    world.Frame();
+
+    Transform& lowerHead = test::RunWorld::Get<Transform>(lower, "Head");
+    Transform& upperBody = test::RunWorld::Get<Transform>(upper, "Body");
+    const Vector3 headAt = lowerHead.position();
+    const Vector3 headSeat = lowerHead.localPosition();
+    ASSERT_LT(upperBody.position().y - 0.35f, headAt.y + 0.15f) << "the upper body starts in the lower head";
+    upper.GetComponent<Enemy>()->TakeDamage(1000, BulletType::Rifle);
+    world.RunFor(1.0f);
+    // Freely falling he is 2 below the head after a second; sliding off it, well under 1.
+    EXPECT_LT(upperBody.position().y, lowerHead.position().y - 1.2f) << "fell past his neighbour";
+    EXPECT_NEAR(math::Distance(lowerHead.localPosition(), headSeat), 0.0f, 1e-3f) << "the living one is not pushed";
+}
+
+}  // namespace
+}  // namespace rb
