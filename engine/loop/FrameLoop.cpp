@@ -80,6 +80,9 @@ void FrameLoop::RunFor(float seconds, float realSeconds) {
     while (_scene.time().unscaledTime < end) RunFrame(realSeconds);
 }
 
+int FrameLoop::targetFrameRate() const { return _scene.time().targetFrameRate; }
+void FrameLoop::SetTargetFrameRate(int fps) { _scene.time().targetFrameRate = fps; }
+
 // The browser's frames are in BrowserFrames.cpp.
 #ifndef __EMSCRIPTEN__
 void FrameLoop::RunPaced(const std::function<bool()>& keepGoing, int maxFrames) {
@@ -91,8 +94,8 @@ void FrameLoop::RunPaced(const std::function<bool()>& keepGoing, int maxFrames) 
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;
         RunFrame(frame == 0 ? kHeadlessFrameSeconds : real);
-        if (_targetFrameRate > 0) {
-            const auto budget = std::chrono::duration<double>(1.0 / _targetFrameRate);
+        if (const int fps = targetFrameRate(); fps > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
             const auto spent = Clock::now() - now;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }

@@ -22,9 +22,10 @@ public:
     // Headless: runs frames until `seconds` of unscaled time have passed.
     void RunFor(float seconds, float realSeconds = kHeadlessFrameSeconds);
 
-    // Windowed pacing: 60 by default; 0 or less runs unpaced.
-    int targetFrameRate() const { return _targetFrameRate; }
-    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+    // Windowed pacing: 60 by default; 0 or less runs unpaced
+    // (kept in the scene's time, where game code sets it too).
+    int targetFrameRate() const;
+    void SetTargetFrameRate(int fps);
     // Runs paced frames on the wall clock until `keepGoing` returns false (called once per frame,
     // before the frame; the window pumps its events there).
     // In the browser the page's animation frames drive them instead: RunPaced returns at once and
@@ -50,7 +51,6 @@ private:
     Scene& _scene;
     std::vector<SceneSystem*> _systemScratch;
     double _fixedAccumulator = 0.0;
-    int _targetFrameRate = 60;
     bool _renderEnabled = false;
 };
 

@@ -21,6 +21,7 @@ struct TimeState {
     uint64_t fixedStepCount = 0;
     bool inFixedStep = false;
     float frameDeltaTime = 0.0f;  // the frame's scaled delta, kept while FixedUpdate sees the step
+    int targetFrameRate = 60;     // windowed pacing, set by game code too; 0 or less runs unpaced
 };
 
 // Static access to the current scene's time, the way game code expects it.
