@@ -27,7 +27,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitNoWindow = 1;
 constexpr int kExitBadScene = 2;
 constexpr int kDefaultScreenshotFrames = 120;
-constexpr const char* kDefaultScene = "showcase";
 
 // What a windowed run holds, in the order it goes: the GL device dies with its context, so it is
 // detached from the renderer before the window closes, and the window closes before the session
@@ -55,6 +54,16 @@ bool LoadContentScene(Scene& scene, const std::string& name) {
     if (!result.ok()) {
         std::fputs(result.errors.ToString().c_str(), stderr);
         Log().error("the scene '{}' cannot be loaded", name);
+        return false;
+    }
+    return true;
+}
+
+bool LoadBuildScene(Scene& scene, int buildIndex) {
+    const SceneLoadResult result = scene.System<SceneManager>().LoadScene(buildIndex);
+    if (!result.ok()) {
+        std::fputs(result.errors.ToString().c_str(), stderr);
+        Log().error("the scene {} of the build list cannot be loaded", buildIndex);
         return false;
     }
     return true;
@@ -93,19 +102,26 @@ int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& op
     run->renderer = &renderer;
 
     InputSystem& input = scene.System<InputSystem>();
-    SdlInputDriver& driver = input.UseDriver<SdlInputDriver>(window.drawableSize());
-    driver.SetWindowSize(window.windowSize());
+    // A bot keeps the driver it plays through; the window's size is still the screen's.
+    SdlInputDriver* driver = nullptr;
+    if (options.beforeFrame) {
+        input.SetScreenSize(window.drawableSize());
+    } else {
+        driver = &input.UseDriver<SdlInputDriver>(window.drawableSize());
+        driver->SetWindowSize(window.windowSize());
+    }
     if constexpr (FrameLoop::kBrowserDrivesFrames) scene.System<PageReport>();
 
-    const std::string sceneName = options.sceneName.empty() ? kDefaultScene : options.sceneName;
-    if (!LoadContentScene(scene, sceneName)) return kExitBadScene;
+    const std::string sceneName = options.sceneName.empty() ? "of the build list's start" : options.sceneName;
+    if (options.sceneName.empty() ? !LoadBuildScene(scene, 0) : !LoadContentScene(scene, options.sceneName))
+        return kExitBadScene;
     if constexpr (FrameLoop::kBrowserDrivesFrames) PageReport::Say("scene " + sceneName + " loaded");
     loop.SetRenderEnabled(true);
     run->feel = std::make_unique<FeelRun>(scene, FeelRunOptions{.soundCard = !screenshot, .window = !screenshot});
 
     // Made once: a lambda turned into a std::function every frame would allocate every frame.
-    run->onEvent = [&renderer, &driver, quit = &run->quit, feel = run->feel.get()](const SDL_Event& e) {
-        driver.HandleEvent(e);
+    run->onEvent = [&renderer, driver, quit = &run->quit, feel = run->feel.get()](const SDL_Event& e) {
+        if (driver) driver->HandleEvent(e);
         feel->HandleEvent(e);
         if (e.type != SDL_KEYDOWN || e.key.repeat) return;
         if (e.key.keysym.sym == SDLK_ESCAPE && !feel->TakesEscape()) *quit = true;
@@ -117,6 +133,7 @@ int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& op
         const int frames = options.frames >= 0 ? options.frames : kDefaultScreenshotFrames;
         for (int i = 0; i < frames; ++i) {
             window.PumpEvents(run->onEvent);
+            if (options.beforeFrame && !options.beforeFrame()) break;
             loop.RunFrame(FrameLoop::kHeadlessFrameSeconds);
         }
         if (frames == 0) loop.RunFrame(FrameLoop::kHeadlessFrameSeconds);
@@ -130,9 +147,11 @@ int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& op
     }
 
     WindowedRun& kept = *run;
+    const std::function<bool()>& beforeFrame = options.beforeFrame;
     loop.RunPaced(
-        [&kept] {
+        [&kept, &beforeFrame] {
             kept.window->PumpEvents(kept.onEvent);
+            if (beforeFrame && !beforeFrame()) return false;
             return !kept.quit && !kept.feel->quitRequested() && !kept.window->closeRequested();
         },
         options.frames);

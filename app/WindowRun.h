@@ -5,6 +5,7 @@
 // a hidden window that renders a fixed number of frames and writes the last one to a PNG.
 // In the browser the window is the page's canvas and the run never ends: RunWindowed returns once
 // the page's frames are running, and the run (session included) stays for as long as the page.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,12 +17,17 @@ struct GameSession;
 struct WindowRunOptions {
     int frames = -1;             // -1: until closed (screenshots: 120)
     std::string screenshotPath;  // non-empty: render hidden, write this PNG, exit
-    std::string sceneName;       // content scene to load; empty: the showcase
+    std::string sceneName;       // content scene to load; empty: the first of the build list (boot)
     std::string warning;         // non-empty: shown in the window's title for the whole run
+    // Set: a bot plays through the input driver already in use instead of the mouse and touch
+    // screen; called before every frame, false ends the run.
+    std::function<bool()> beforeFrame;
 };
 
 // Loads content/scenes/<name>.json into the scene; false (errors printed) when it cannot be.
 bool LoadContentScene(Scene& scene, const std::string& name);
+// Loads the scene at that place of the build list (content/scenes/index.json).
+bool LoadBuildScene(Scene& scene, int buildIndex);
 
 // Exit code: 0 done (in the browser: running), 1 no window or GL, 2 bad scene.
 int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& options);

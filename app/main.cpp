@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -18,9 +19,15 @@
 #include "engine/store/StoreCommitSystem.h"
 #include "engine/store/StoreDump.h"
 
+#include "app/Autoplayer.h"
 #include "app/FeelRun.h"
 #include "app/GameSession.h"
 #include "app/WindowRun.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputDriver.h"
+#include "engine/render/Renderer.h"
+#include "game/core/LevelLaunch.h"
 
 namespace {
 
@@ -43,7 +50,16 @@ struct Options {
     std::string validateDir;
     std::string screenshotPath;
     std::string sceneName;
+    std::string contentDir;
+    std::string debugLevel;
+    std::string levelManager;
+    bool autoplay = false;
+    int levels = 1;
+    std::string autoplayMode = "fight";
 };
+
+// Headless, the screen is the window's: the UI, the touches and the cameras agree on one size.
+constexpr rb::Vector2Int kScreenSize{1280, 720};
 
 // Every content error on its own line, then a summary; bad content is bad input.
 int Validate(const std::string& dir) {
@@ -96,17 +112,46 @@ int Run(const Options& options) {
     auto session = std::make_unique<GameSession>(platform);
     Scene& scene = session->scene;
     FrameLoop& loop = session->loop;
+    if (!options.contentDir.empty()) scene.System<ContentLibrary>().SetFolder(options.contentDir);
+    LevelLaunch& launch = LevelLaunch::Current();
+    launch.debugLevel = options.debugLevel;
+    if (options.levelManager == "scenes") launch.managerType = LevelManagerBaseType::Scenes;
+    if (options.levelManager == "templates") launch.managerType = LevelManagerBaseType::Templates;
     scene.System<StoreCommitSystem>();
+    scene.System<InputSystem>().SetScreenSize(kScreenSize);
+    scene.System<Renderer>().SetScreenSize(kScreenSize);
+
+    // The bot plays through the scripted driver, in a window or not.
+    std::unique_ptr<Autoplayer> bot;
+    if (options.autoplay) {
+        AutoplayOptions play;
+        play.levels = options.levels;
+        play.fight = options.autoplayMode != "idle";
+        ScriptedInputDriver& driver = scene.System<InputSystem>().UseDriver<ScriptedInputDriver>();
+        bot = std::make_unique<Autoplayer>(scene, driver, play);
+    }
     // A player must see that progress is not being saved, not only the log.
     const KeyValueStore& store = session->services.store();
     const std::string warning = store.persistent() || store.warning().empty()
                                     ? std::string()
                                     : "progress is not being saved this run (see roadblaze.log)";
-    if (!options.headless || !options.screenshotPath.empty())
-        return RunWindowed(std::move(session), {options.frames, options.screenshotPath, options.sceneName, warning});
-    if (!options.sceneName.empty() && !LoadContentScene(scene, options.sceneName)) return kExitBadInput;
+    if (!options.headless || !options.screenshotPath.empty()) {
+        WindowRunOptions window{options.frames, options.screenshotPath, options.sceneName, warning, {}};
+        if (bot) window.beforeFrame = [&bot] { return bot->BeforeFrame(); };
+        Autoplayer* played = bot.get();
+        const int code = RunWindowed(std::move(session), window);
+        return code == kExitOk && played ? played->exitCode() : code;
+    }
+    // The game starts where a player's does, at the start of the build list (the boot scene).
+    if (options.sceneName.empty() ? !LoadBuildScene(scene, 0) : !LoadContentScene(scene, options.sceneName))
+        return kExitBadInput;
 
     const FeelRun feel(scene, {.soundCard = false, .window = false});  // no card: the mixer runs frame by frame
+    if (bot) {
+        while (gStopRequested == 0 && bot->BeforeFrame()) loop.RunFrame();
+        if (gStopRequested != 0) Log().info("stopped by a signal; saving and leaving");
+        return gStopRequested != 0 ? kExitOk : bot->exitCode();
+    }
     const int frames = options.frames >= 0 ? options.frames : 600;
     for (int i = 0; i < frames && gStopRequested == 0; ++i) loop.RunFrame();
     if (gStopRequested != 0) Log().info("stopped by a signal; saving and leaving");
@@ -127,7 +172,16 @@ int main(int argc, char** argv) {
     app.add_option("--store", options.storePath, "store file to use instead of the one in the data folder");
     app.add_flag("--dump-store", options.dumpStore, "print every saved key, its type and value as JSON lines, then exit");
     app.add_option("--screenshot", options.screenshotPath, "render --frames frames (default 120) unseen, save a PNG");
-    app.add_option("--scene", options.sceneName, "content scene to run (windowed default: showcase)");
+    app.add_option("--scene", options.sceneName, "content scene to run (default: the boot scene, then the game)");
+    app.add_option("--content", options.contentDir, "content folder to load everything from (default: the game's)");
+    app.add_option("--debug-level", options.debugLevel, "level template (or level scene) to play instead of the saved one");
+    app.add_option("--level-manager", options.levelManager, "keep the levels as templates or as scenes")
+        ->check(CLI::IsMember({"templates", "scenes"}));
+    app.add_flag("--autoplay", options.autoplay, "a bot plays through the touch screen, as a person does");
+    app.add_option("--levels", options.levels, "levels the bot plays to their end before it leaves")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--autoplay-mode", options.autoplayMode, "fight: the bot aims and fires; idle: it taps play, then waits")
+        ->check(CLI::IsMember({"fight", "idle"}));
     CLI::Option* validate = app.add_option("--validate", options.validateDir,
                                            "check all content (default: the game's content folder), print every "
                                            "error, exit 2 if there are any")

@@ -1,6 +1,7 @@
 #include "game/core/LevelManagerController.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/core/LevelLaunch.h"
 #include "game/core/SceneBasedLevelManager.h"
 #include "game/core/TemplateBasedLevelManager.h"
 #include "game/economy/WinLevelRewardCard.h"
@@ -19,6 +20,7 @@ void LevelManagerController::Fields(FieldVisitor& v) {
 }
 
 void LevelManagerController::Awake() {
+    if (const auto asked = LevelLaunch::Current().managerType) _baseType = *asked;
     BaseType = _baseType;
     ChooseCurrent();
 }

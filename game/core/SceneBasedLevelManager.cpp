@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/core/Level.h"
+#include "game/core/LevelLaunch.h"
 #include "game/economy/Statistics.h"
 
 namespace rb {
@@ -39,13 +40,14 @@ void SceneBasedLevelManager::LoadLevel(int index) {
     _currentLevelIndex = IndexInList(index);
     // Put right in the store too, so that the counters go on from the level actually played.
     if (_currentLevelIndex != index) Statistics::SetCurrentLevelIndex(_currentLevelIndex);
-    if (!_scenesContainer._useDebugScene && LevelsCount() == 0) {
+    const std::string& asked = LevelLaunch::Current().debugLevel;
+    if (asked.empty() && !_scenesContainer._useDebugScene && LevelsCount() == 0) {
         Log().error("{}: no level scene to load at index {}", gameObject().name(), _currentLevelIndex);
         return;
     }
-    _currentSceneReference = _scenesContainer._useDebugScene
-                                 ? _scenesContainer._debugScene
-                                 : _scenesContainer._scenes[static_cast<size_t>(_currentLevelIndex)];
+    _currentSceneReference = !asked.empty()                  ? asked
+                             : _scenesContainer._useDebugScene ? _scenesContainer._debugScene
+                                                               : _scenesContainer._scenes[static_cast<size_t>(_currentLevelIndex)];
     const unsigned load = ++_loadNumber;
     Ref<SceneBasedLevelManager> self(*this);
     scene().System<SceneManager>().LoadSceneAsync(

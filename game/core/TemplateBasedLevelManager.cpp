@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/core/Level.h"
+#include "game/core/LevelLaunch.h"
 #include "game/economy/Statistics.h"
 
 namespace rb {
@@ -46,6 +48,7 @@ void TemplateBasedLevelManager::LoadLevel(int index) {
                             : LevelsCount() > 0
                                 ? _templatesContainer._levels[static_cast<size_t>(_currentLevelIndex)].Get()
                                 : nullptr;
+    if (const std::string& asked = LevelLaunch::Current().debugLevel; !asked.empty()) original = LaunchLevel(asked);
     // Content lists at least one level; a manager added by code without any has nothing to load.
     if (!original) {
         Log().error("{}: no level template to load at index {}", gameObject().name(), _currentLevelIndex);
@@ -54,6 +57,15 @@ void TemplateBasedLevelManager::LoadLevel(int index) {
     Transform& holder = *_levelParent;
     GameObject& copy = scene().Instantiate(original->gameObject(), holder.position(), holder.rotation(), &holder);
     WaitForLoaded(*copy.GetComponent<Level>());
+}
+
+// The level template the command line names, in place of the saved one.
+const Level* TemplateBasedLevelManager::LaunchLevel(const std::string& name) {
+    ContentErrors errors;
+    const GameObject* root = scene().System<ContentLibrary>().LoadTemplate(name, errors);
+    const Level* level = root ? root->GetComponent<Level>() : nullptr;
+    if (!level) Log().error("the debug level \"{}\" is not a level template{}", name, errors.empty() ? "" : ": " + errors.ToString());
+    return level;
 }
 
 void TemplateBasedLevelManager::UnloadLevel() {

@@ -1,6 +1,7 @@
 #pragma once
 // Levels kept as template objects: the current one is a copy created under a holder in the game
 // scene, and loading the next destroys it first.
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -30,6 +31,8 @@ public:
     int LevelsCount() const override { return static_cast<int>(_templatesContainer._levels.size()); }
 
 private:
+    const Level* LaunchLevel(const std::string& name);
+
     Ref<Transform> _levelParent;
     TemplatesContainer _templatesContainer;
 };

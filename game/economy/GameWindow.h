@@ -30,6 +30,7 @@ public:
     MyButton* SettingsButton() const { return _settingsButton.Get(); }
     MyButton* RestartButton() const { return _restartButton.Get(); }
     rb::ActionToPlay* ActionToPlay() const { return _actionToPlay.Get(); }
+    const Text* CurrentLevelText() const { return _currentLevelText.Get(); }
 
 protected:
     void Awake() override;

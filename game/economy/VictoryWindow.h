@@ -16,6 +16,7 @@ public:
     void Enable(bool value, float delay, float duration) override;
 
     MyButton* ContinueButton() const { return _continueButton.Get(); }
+    const Text* CompletedLevelText() const { return _completedLevelNumberText.Get(); }
 
 private:
     void UpdateLevelText();

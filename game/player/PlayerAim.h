@@ -60,6 +60,10 @@ public:
     Vector3 originalCrosshairPosition() const { return _originalCrosshairPosition; }
     Vector3 direction() const { return _direction; }
     const Ray& ray() const { return _ray; }
+    // What the crosshair's ray sees and how far: what a person aiming can reach.
+    LayerMask checkLayer() const { return _checkLayer; }
+    float aimDistance() const { return _aimDistance; }
+    CrossHair* crosshair() const { return _crosshair.Get(); }
 
 private:
     void Start() override;
