@@ -171,7 +171,11 @@ void Autoplayer::WaitForLevel() {
         return;
     }
     if (_levelsPlayed >= _options.levels) {
-        Finish(kExitOk, "");
+        // Loaded as a person sees it: the new level's start screen is up, ready for the next tap.
+        const GameWindow* window = _scene.FindObjectOfType<GameWindow>();
+        const ActionToPlay* play = window ? window->ActionToPlay() : nullptr;
+        if (play && play->active() && Shown(*play)) Finish(kExitOk, "");
+        else if (Now() - _phaseStart > _options.levelTimeout) Finish(kExitFailed, "the next level never came up");
         return;
     }
     _level = Ref<Level>(*found);

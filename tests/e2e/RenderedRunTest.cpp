@@ -1,0 +1,61 @@
+// The game drawn in a real (hidden) window while the autoplayer fights level 1: the picture must
+// show the road, a car and the HUD. Probed by colour in the places they take on screen.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/GameRun.h"
+
+namespace rb::test {
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+
+    explicit Picture(const std::filesystem::path& file) {
+        int channels = 0;
+        pixels.reset(stbi_load(file.string().c_str(), &width, &height, &channels, 3));
+    }
+    // Pixels in the box (fractions of the screen, y down) that pass `test`.
+    int Count(float x0, float y0, float x1, float y1, const std::function<bool(int, int, int)>& test) const {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+bool Asphalt(int r, int g, int b) { return r > 45 && r < 120 && std::abs(r - g) < 18 && std::abs(g - b) < 22; }
+bool CarRed(int r, int g, int b) { return r > 140 && g < 90 && b < 80; }
+
+TEST(RenderedRun, AFightShowsTheRoadACarAndTheHud) {
+    const std::filesystem::path shot = std::filesystem::temp_directory_path() / "rb-e2e-fight.png";
+    std::filesystem::remove(shot);
+    GameRun run("--autoplay --seed 1 --frames 700 --screenshot " + shot.string());
+    ASSERT_EQ(run.exitCode, 0) << run.Diagnostics();
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.pixels) << "no picture at " << shot;
+    ASSERT_EQ(picture.width, 1280);
+    // The road fills the lower middle of the view, to either side of the hands.
+    EXPECT_GT(picture.Count(0.05f, 0.80f, 0.35f, 0.86f, Asphalt), 2000) << "no road";
+    // The convoy's cars sit on the road near the horizon.
+    EXPECT_GT(picture.Count(0.25f, 0.45f, 0.75f, 0.75f, CarRed), 100) << "no car";
+    // The hit points bar across the top, and the weapon bar at the bottom.
+    EXPECT_GT(picture.Count(0.38f, 0.04f, 0.62f, 0.07f, CarRed), 1000) << "no hit points bar";
+    EXPECT_GT(picture.Count(0.38f, 0.86f, 0.49f, 0.97f, [](int r, int g, int b) { return r < 60 && g < 70 && b < 80; }),
+              1000)
+        << "no weapon bar";
+    if (!::testing::Test::HasFailure()) std::filesystem::remove(shot);
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -1,0 +1,4 @@
+# The end-to-end runs start the game itself: it must be built first.
+if(TARGET test_e2e AND TARGET roadblaze)
+  add_dependencies(test_e2e roadblaze)
+endif()
