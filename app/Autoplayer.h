@@ -40,6 +40,8 @@ public:
     // Before each frame: reads the screen and queues this frame's touch. False once it is done.
     bool BeforeFrame();
     int exitCode() const { return _exitCode; }
+    // Between the tap on play and the end window: what a benchmark of the fight measures.
+    bool fighting() const { return _phase == Phase::Fight; }
     uint64_t stateHash() const { return _hash; }
 
 private:

@@ -1,6 +1,6 @@
 // Level 1 of the game's own content played by the autoplayer, headless, from the boot scene to the
-// victory window: game seconds per wall second, and heap allocations per frame once the fight is
-// under way (the first 10 s of frames are the warm-up: loading, pools filling).
+// victory window: game seconds per wall second, and heap allocations per frame of the fight once it
+// is under way (its first 10 s are the warm-up: pools and glyph caches filling).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 
 #include "app/Autoplayer.h"
 #include "bench/AllocationCounter.h"
+#include "bench/QuietServices.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
@@ -16,9 +17,6 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
-#include "engine/services/Haptics.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/SavedStore.h"
 #include "game/economy/ResourceHandler.h"
 
 namespace rb {
@@ -29,10 +27,7 @@ constexpr int kWarmUpFrames = 600;
 void BM_AutoplayedLevel1(benchmark::State& state) {
     for (auto _ : state) {
         ResourceHandler::ResetForTests();
-        KeyValueStore store;
-        SavedStore::Scope useStore{store};
-        SilentHaptics haptics;
-        Haptics::Scope useHaptics{haptics};
+        bench::QuietServices services;
         Random::Seed(1);
         Scene scene;
         FrameLoop loop{scene};
@@ -44,19 +39,24 @@ void BM_AutoplayedLevel1(benchmark::State& state) {
         if (!scene.System<SceneManager>().LoadScene(0).ok()) throw std::runtime_error("the boot scene did not load");
 
         const auto start = std::chrono::steady_clock::now();
-        int frames = 0;
+        int frames = 0, fightFrames = 0, measured = 0;
         uint64_t allocations = 0;
         while (bot.BeforeFrame()) {
+            const bool fighting = bot.fighting();
             const uint64_t before = bench::AllocationCount();
             loop.RunFrame();
-            if (++frames > kWarmUpFrames) allocations += bench::AllocationCount() - before;
+            ++frames;
+            if (fighting && ++fightFrames > kWarmUpFrames) {
+                allocations += bench::AllocationCount() - before;
+                ++measured;
+            }
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::fclose(quiet);
         state.counters["game_s/wall_s"] = scene.time().time / wall;
         state.counters["frames"] = frames;
-        state.counters["allocs/frame"] =
-            frames > kWarmUpFrames ? static_cast<double>(allocations) / (frames - kWarmUpFrames) : 0.0;
+        state.counters["fight_frames"] = fightFrames;
+        state.counters["allocs/frame"] = measured > 0 ? static_cast<double>(allocations) / measured : 0.0;
         state.counters["ended"] = bot.exitCode() == Autoplayer::kExitOk ? 1 : 0;
         ResourceHandler::ResetForTests();
     }

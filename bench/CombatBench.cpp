@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/QuietServices.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
@@ -16,9 +17,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/services/Haptics.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/SavedStore.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/BulletData.h"
 #include "game/combat/BulletPool.h"
@@ -87,10 +85,7 @@ private:
 };
 
 struct Fight {
-    KeyValueStore store;
-    SavedStore::Scope useStore{store};
-    SilentHaptics haptics;
-    Haptics::Scope useHaptics{haptics};
+    bench::QuietServices services;
     Scene scene;
     FrameLoop loop{scene};
     Battery* battery = nullptr;

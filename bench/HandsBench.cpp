@@ -8,13 +8,11 @@
 #include <string_view>
 
 #include "bench/AllocationCounter.h"
+#include "bench/QuietServices.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/services/Haptics.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/SavedStore.h"
 #include "game/combat/Weapon.h"
 #include "game/economy/ResourceHandler.h"
 #include "game/player/PlayerHands.h"
@@ -27,10 +25,7 @@ constexpr int kChanges = 10000;
 constexpr int kChangesPerFrame = 10;
 
 struct HandsScene {
-    KeyValueStore store;
-    SavedStore::Scope useStore{store};
-    SilentHaptics haptics;
-    Haptics::Scope useHaptics{haptics};
+    bench::QuietServices services;
     Scene scene;
     FrameLoop loop{scene};
     Weapon* rifle = nullptr;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "bench/AllocationCounter.h"
+#include "bench/QuietServices.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +18,6 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/services/Haptics.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/SavedStore.h"
 #include "game/combat/BulletPool.h"
 #include "game/combat/CharacterData.h"
 #include "game/player/Player.h"
@@ -32,10 +30,7 @@ namespace {
 constexpr int kCarsPerState = 4;
 
 struct RoadFight {
-    KeyValueStore store;
-    SavedStore::Scope useStore{store};
-    SilentHaptics haptics;
-    Haptics::Scope useHaptics{haptics};
+    bench::QuietServices services;
     Scene scene;
     FrameLoop loop{scene};
     Player* player = nullptr;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "bench/AllocationCounter.h"
+#include "bench/QuietServices.h"
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
@@ -21,9 +22,6 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Random.h"
-#include "engine/services/Haptics.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/store/SavedStore.h"
 #include "game/core/Level.h"
 #include "game/player/Player.h"
 #include "game/road/RoadMove.h"
@@ -51,10 +49,7 @@ void SetRef(Component& component, std::string_view field, Object& target) {
 }
 
 struct RoadLevels {
-    KeyValueStore store;
-    SavedStore::Scope useStore{store};
-    SilentHaptics haptics;
-    Haptics::Scope useHaptics{haptics};
+    bench::QuietServices services;
     Scene scene;
     FrameLoop loop{scene};
     GameObject& levelObject = scene.CreateGameObject("Level");
