@@ -147,9 +147,9 @@ int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& op
     }
 
     WindowedRun& kept = *run;
-    const std::function<bool()>& beforeFrame = options.beforeFrame;
+    // A copy: in the browser the frames outlive this call and the caller's options with it.
     loop.RunPaced(
-        [&kept, &beforeFrame] {
+        [&kept, beforeFrame = options.beforeFrame] {
             kept.window->PumpEvents(kept.onEvent);
             if (beforeFrame && !beforeFrame()) return false;
             return !kept.quit && !kept.feel->quitRequested() && !kept.window->closeRequested();

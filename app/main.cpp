@@ -122,13 +122,14 @@ int Run(const Options& options) {
     scene.System<Renderer>().SetScreenSize(kScreenSize);
 
     // The bot plays through the scripted driver, in a window or not.
-    std::unique_ptr<Autoplayer> bot;
+    // Shared with the window's frames, which in the browser outlive this function.
+    std::shared_ptr<Autoplayer> bot;
     if (options.autoplay) {
         AutoplayOptions play;
         play.levels = options.levels;
         play.fight = options.autoplayMode != "idle";
         ScriptedInputDriver& driver = scene.System<InputSystem>().UseDriver<ScriptedInputDriver>();
-        bot = std::make_unique<Autoplayer>(scene, driver, play);
+        bot = std::make_shared<Autoplayer>(scene, driver, play);
     }
     // A player must see that progress is not being saved, not only the log.
     const KeyValueStore& store = session->services.store();
@@ -137,7 +138,7 @@ int Run(const Options& options) {
                                     : "progress is not being saved this run (see roadblaze.log)";
     if (!options.headless || !options.screenshotPath.empty()) {
         WindowRunOptions window{options.frames, options.screenshotPath, options.sceneName, warning, {}};
-        if (bot) window.beforeFrame = [&bot] { return bot->BeforeFrame(); };
+        if (bot) window.beforeFrame = [bot] { return bot->BeforeFrame(); };
         Autoplayer* played = bot.get();
         const int code = RunWindowed(std::move(session), window);
         return code == kExitOk && played ? played->exitCode() : code;

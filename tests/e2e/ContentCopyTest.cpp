@@ -29,6 +29,7 @@ int KeepOneFightPosition(nlohmann::json& node) {
 }
 
 TEST(ContentCopy, AWaveWithOneFightPositionLogsItAndIsStillWon) {
+    if (SanitizedBuild()) GTEST_SKIP() << "a long run: the optimised build plays it";
     const std::filesystem::path copy = std::filesystem::temp_directory_path() / "rb-e2e-one-position-content";
     std::filesystem::remove_all(copy);
     std::filesystem::copy(GameContent(), copy, std::filesystem::copy_options::recursive);

@@ -17,6 +17,17 @@
 
 namespace rb::test {
 
+// The sanitised build plays the one-level runs (won, lost, a scene without a level); the longer
+// ones (several levels, repeated seeds, a drawn window) run in the optimised build only, where the
+// same game plays twenty times faster, to keep the whole suite inside its time on two cores.
+inline bool SanitizedBuild() {
+#ifdef RB_E2E_SANITIZED
+    return true;
+#else
+    return false;
+#endif
+}
+
 inline std::filesystem::path GameBinary() { return std::filesystem::path(RB_TEST_BINARY_DIR).parent_path() / "roadblaze"; }
 inline std::filesystem::path GameContent() { return std::filesystem::path(RB_SOURCE_DIR) / "content"; }
 

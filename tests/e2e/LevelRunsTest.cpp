@@ -64,6 +64,7 @@ TEST(LevelRuns, AnIdlePlayerLosesAndTheRestartPlaysTheSameLevel) {
 }
 
 TEST(LevelRuns, TwoLevelsInARowFinishTheListAndOfferThePinkRifleOnTheSecond) {
+    if (SanitizedBuild()) GTEST_SKIP() << "a long run: the optimised build plays it";
     GameRun run("--headless --autoplay --levels 2 --seed 2");
     ASSERT_EQ(run.exitCode, 0) << run.Diagnostics();
     const auto lines = run.LevelLines();
@@ -85,6 +86,7 @@ TEST(LevelRuns, TwoLevelsInARowFinishTheListAndOfferThePinkRifleOnTheSecond) {
 
 // Seeds 1 and 2 win level 1 in the tests above; this one plays seed 3 twice.
 TEST(LevelRuns, TheSameSeedPlaysTheSameRunAndSeedThreeWinsToo) {
+    if (SanitizedBuild()) GTEST_SKIP() << "a long run: the optimised build plays it";
     GameRun first("--headless --autoplay --levels 1 --seed 3");
     GameRun again("--headless --autoplay --levels 1 --seed 3");
     ASSERT_EQ(first.exitCode, 0) << first.Diagnostics();

@@ -38,6 +38,7 @@ bool Asphalt(int r, int g, int b) { return r > 45 && r < 120 && std::abs(r - g) 
 bool CarRed(int r, int g, int b) { return r > 140 && g < 90 && b < 80; }
 
 TEST(RenderedRun, AFightShowsTheRoadACarAndTheHud) {
+    if (SanitizedBuild()) GTEST_SKIP() << "a long run: the optimised build plays it";
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / "rb-e2e-fight.png";
     std::filesystem::remove(shot);
     GameRun run("--autoplay --seed 1 --frames 700 --screenshot " + shot.string());

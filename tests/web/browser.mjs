@@ -154,6 +154,22 @@ export class Browser {
     await this.Frames(3);
   }
 
+  // One finger held on the screen: put down, moved, lifted (CSS pixels), a frame after each.
+  async FingerDown(x, y) {
+    await this.Send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x, y, radiusX: 4, radiusY: 4, force: 1, id: 0}]});
+    await this.Frames(1);
+  }
+
+  async FingerMove(x, y) {
+    await this.Send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [{x, y, radiusX: 4, radiusY: 4, force: 1, id: 0}]});
+    await this.Frames(1);
+  }
+
+  async FingerUp() {
+    await this.Send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await this.Frames(1);
+  }
+
   async Screenshot() {
     const {data} = await this.Send('Page.captureScreenshot', {format: 'png'});
     return Buffer.from(data, 'base64');

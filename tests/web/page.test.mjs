@@ -29,12 +29,13 @@ before(async () => {
 
 after(() => server?.close());
 
-// A browser with a fresh profile, its page open on the game with its first frame drawn.
+// A browser with a fresh profile, its page open on the game with its first frame drawn; `query`
+// passes the game a command line (index.html?args=...).
 async function OpenGame(options = {}) {
   const browser = await Browser.Launch();
   try {
     await browser.OpenPage(options);
-    await browser.Navigate(address);
+    await browser.Navigate(address + (options.query || ''));
     await browser.WaitForLine(/^roadblaze: first frame drawn/);
   } catch (error) {
     await browser.Close();
@@ -53,8 +54,9 @@ function Near(a, b, tolerance) {
   return a.every((v, i) => Math.abs(v - b[i]) <= tolerance);
 }
 
+// The showcase, whose sky and ground stay where they are: the picture is probed by colour.
 test('the page starts the module and draws the scene at the phone\'s pixel density', kLimit, async () => {
-  const browser = await OpenGame();
+  const browser = await OpenGame({query: '?args=--scene+showcase'});
   try {
     assert.ok(browser.lines.includes('roadblaze: module started'), browser.lines.join('\n'));
     assert.ok(browser.lines.some(l => /^roadblaze: scene showcase loaded/.test(l)), browser.lines.join('\n'));

@@ -44,7 +44,9 @@ if(RB_FUZZ_AVAILABLE)
     endif()
   endforeach()
   list(TRANSFORM defines PREPEND -D)
-  set(common_flags -std=c++20 -gline-tables-only -fno-omit-frame-pointer -fsanitize=address,undefined -w
+  # Unoptimised: it halves the target's compile time, and a few seconds of fuzzing in the test
+  # suite find what any mutation finds at once either way (`make fuzz` runs longer).
+  set(common_flags -std=c++20 -gline-tables-only -O0 -fno-omit-frame-pointer -fsanitize=address,undefined -w
       -I${CMAKE_SOURCE_DIR} -isystem /usr/include/stb ${defines})
 
   file(GLOB content_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/content/*.cpp)
@@ -56,12 +58,8 @@ if(RB_FUZZ_AVAILABLE)
     string(REPLACE "/" "_" obj ${rel})
     set(obj ${RB_FUZZ_DIR}/${obj}.o)
     set(flags ${common_flags})
-    # The loader the fuzzer explores is optimised; what it stands on (the foundation) is built
-    # unoptimised, which halves its compile time for a few seconds of fuzzing.
     if(src IN_LIST covered)
-      list(APPEND flags -O1 -fsanitize=fuzzer-no-link)
-    else()
-      list(APPEND flags -O0)
+      list(APPEND flags -fsanitize=fuzzer-no-link)
     endif()
     add_custom_command(OUTPUT ${obj}
       COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${RB_CLANGXX} ${flags} -MD -MF ${obj}.d -c ${src} -o ${obj}
