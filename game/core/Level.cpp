@@ -13,6 +13,7 @@
 #include "game/economy/WeaponCardsShop.h"
 #include "game/economy/WeaponShopUI.h"
 #include "game/economy/WinLevelRewardCard.h"
+#include "game/feel/FeelSignals.h"
 #include "game/hud/HitPointsView.h"
 #include "game/player/DragInput.h"
 #include "game/player/Player.h"
@@ -75,6 +76,7 @@ Sequence Level::StartRoutine() {
 void Level::StartGameProcess() {
     SendFunnel("StartLevel_");
     LevelStarted = true;
+    FeelSignals::LevelStarted.Raise();
     if (_playerHpView) _playerHpView->Show();
     if (_playerUI) {
         UIGroupExtension::Fade(*_playerUI, 1.0f, kControlsFadeSeconds);
@@ -96,6 +98,7 @@ void Level::WinLevel() {
     if (_isEnded || !_player || !_player->IsAlive()) return;
     _isEnded = true;
     SendFunnel("WinLevel_");
+    FeelSignals::LevelEnded.Raise(true);
     StartSequence(WinRoutine());
 }
 
@@ -112,6 +115,7 @@ void Level::LooseLevel(IDamageable&, BulletType) {
     if (_isEnded) return;
     _isEnded = true;
     SendFunnel("LooseLevel_");
+    FeelSignals::LevelEnded.Raise(false);
     HidePlayerUI();
     StartSequence(LoseRoutine());
 }

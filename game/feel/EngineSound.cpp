@@ -6,7 +6,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
+#include "game/core/IDamageable.h"
 #include "game/feel/SoundBoard.h"
+#include "game/road/RoadMove.h"
 
 namespace rb {
 
@@ -34,6 +36,8 @@ void EngineSound::SetSpeed(float metresPerSecond) {
 }
 
 void EngineSound::OnEnable() {
+    _owner = GetComponent<IDamageable>();
+    _road = scene().FindObjectOfType<RoadMove>();
     _lastPosition = transform().position();
     _pitch = PitchFor(_speed);
 }
@@ -44,10 +48,18 @@ void EngineSound::OnDisable() {
 }
 
 void EngineSound::LateUpdate() {
+    if (_owner && !_owner->IsAlive()) {
+        if (_voice) scene().System<AudioSystem>().Stop(_voice);
+        _voice = {};
+        return;
+    }
     const float dt = scene().time().deltaTime;
     const Vector3 position = transform().position();
     // Paused time tells nothing about speed: the last one is kept.
-    if (!_speedGiven && dt > 0.0f) _speed = glm::length(position - _lastPosition) / dt;
+    if (!_speedGiven && dt > 0.0f) {
+        const Vector3 road = _road ? _road->moveVector() * _road->moveSpeed() : Vector3(0.0f);
+        _speed = glm::length((position - _lastPosition) / dt - road);
+    }
     _lastPosition = position;
     _speedGiven = false;
     SoundBoard* board = SoundBoard::Current();

@@ -1,14 +1,19 @@
 #pragma once
 // The running engine of a car (or a helicopter's rotor): the cue's loop, heard from the object, its
 // pitch rising with speed. The speed is measured from the object's movement, or told by the car
-// (SetSpeed) when it knows better; the road moves past a player who stands still, so a car's own
-// idea of its speed is the one to hear.
+// (SetSpeed) when it knows better; the road moves past a player who stands still, so a measured
+// speed is taken over the road (a car keeping pace beside the player drives at the road's speed).
+// A car that has died is silent.
 #include "engine/audio/Mixer.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Types.h"
 #include "game/feel/FeelCue.h"
 
 namespace rb {
+
+class IDamageable;
+class RoadMove;
 
 class EngineSound final : public Component {
 public:
@@ -36,6 +41,8 @@ private:
     float _volume = 1.0f;
     float _response = 6.0f;  // how fast the pitch follows the speed (per second)
 
+    Ref<RoadMove> _road;
+    const IDamageable* _owner = nullptr;  // the car itself, beside this component on its object
     VoiceHandle _voice;
     Vector3 _lastPosition{0.0f};
     float _speed = 0.0f;

@@ -1,7 +1,7 @@
 #pragma once
-// Where the run tells the game's feel what happened: the combat loop and the level host raise
-// these (one line each, at the point named), and the sounds, the camera punch, the hitstop and the
-// level's statistics listen. Nothing of the rules listens here, so raising them changes nothing the
+// Where the run tells the game's feel what happened: the combat loop and the level raise these
+// (one line each, at the point named), FeelHooks raises those the game already tells through its
+// own events, and the sounds, the camera punch, the hitstop and the level's statistics listen. Nothing of the rules listens here, so raising them changes nothing the
 // rules define; with no feel in the scene nobody hears them.
 #include "engine/event/Event.h"
 #include "engine/math/Types.h"
@@ -14,17 +14,19 @@ class Bullet;
 struct FeelSignals {
     FeelSignals() = delete;
 
-    // The player fired: raised with the bullet Weapon::TryShoot(target, aim, spread) returned. The
-    // listeners hear that bullet's damaging hit through its own OnHitDamageable.
+    // The player fired (the firing state, GunBlazeState): raised with the bullet the weapon's
+    // TryShoot returned. The listeners hear that bullet's damaging hit through its OnHitDamageable.
     static inline Event<Bullet&> PlayerShot;
-    // An enemy died of the player's fire (the kill recorder's OnDeath), with the killing kind:
-    // Headshot for a head shot.
+    // A soldier or a boss vehicle died (FeelHooks hears their OnDeath, as the kill recorder does),
+    // with the killing kind: Headshot for a head shot.
     static inline Event<BulletType> EnemyKilled;
-    // The player accepted a hit (the player's DamageTaker OnTakeDamage).
+    // A hit reached the living player (Player::TakeDamage); a soldier's shot meant to miss never
+    // gets there, and a hit on the fallen player is not raised.
     static inline Event<int, BulletType> PlayerDamaged;
-    // A road car blew up, at this point of the world.
+    // A road car blew up (FeelHooks hears its OnDeath), at this point of the world.
     static inline Event<Vector3> CarExploded;
-    // The run of a level began (Level.StartGameProcess) and ended (won or lost).
+    // The run of a level began (Level::StartGameProcess) and ended, won or lost (the moment the
+    // level decides it, before the windows' delay).
     static inline Event<> LevelStarted;
     static inline Event<bool> LevelEnded;
 };

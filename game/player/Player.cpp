@@ -8,6 +8,7 @@
 #include "game/combat/Weapon.h"
 #include "game/core/Level.h"
 #include "game/core/StateMachine.h"
+#include "game/feel/FeelSignals.h"
 #include "game/player/PlayerAim.h"
 #include "game/player/PlayerHandsManager.h"
 #include "game/player/PlayerPart.h"
@@ -45,7 +46,10 @@ int Player::MaxHitPoints() const { return _damageTaker ? _damageTaker->MaxHitPoi
 int Player::CurrentHitPoints() const { return _damageTaker ? _damageTaker->CurrentHitPoints() : 0; }
 
 void Player::TakeDamage(int damage, BulletType bulletType) {
-    if (_damageTaker) _damageTaker->TakeDamage(damage, bulletType);
+    if (!_damageTaker) return;
+    const bool wasAlive = _damageTaker->IsAlive();  // a hit on the fallen player is felt by nobody
+    _damageTaker->TakeDamage(damage, bulletType);
+    if (wasAlive) FeelSignals::PlayerDamaged.Raise(damage, bulletType);
 }
 
 Vector3 Player::HitTarget() const {

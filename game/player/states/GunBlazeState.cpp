@@ -2,6 +2,7 @@
 
 #include "game/combat/Weapon.h"
 #include "game/core/MyVibration.h"
+#include "game/feel/FeelSignals.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerAim.h"
 #include "game/player/PlayerHandsManager.h"
@@ -31,7 +32,7 @@ void GunBlazeState::Tick() {
         weapon.SetStartShootTime();
         _playerAim.StartChangeCrossHair();
     }
-    weapon.TryShoot(_playerAim.TargetPosition(), _playerAim, true);
+    if (Bullet* bullet = weapon.TryShoot(_playerAim.TargetPosition(), _playerAim, true)) FeelSignals::PlayerShot.Raise(*bullet);
     _playerHandsManager.PlayShoot();
     MyVibration::Haptic(MyHapticTypes::LightImpact);
 }
