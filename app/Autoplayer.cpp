@@ -206,7 +206,7 @@ void Autoplayer::WaitForPlay() {
         if (const Text* caption = window->CurrentLevelText(); caption && Shown(*caption)) _caption = caption->text();
         if (const PinkAkOffer* offer = _scene.FindObjectOfType<PinkAkOffer>())
             _offer = Tappable(offer->enableShopButton());
-        if (play->active()) TapWhenLaidOut(*play);
+        TapWhenLaidOut(*play);
     } else {
         Lift();
     }

@@ -27,49 +27,20 @@
 #include "game/player/Player.h"
 #include "game/road/RoadMove.h"
 #include "game/road/RoadPart.h"
-#include "tests/support/RunWorld.h"
+#include "tests/support/GameBoot.h"
 
 namespace rb::test {
 namespace {
 
-class GameScene : public ::testing::Test {
+class GameScene : public GameBootTest {
 protected:
-    GameScene() {
-        VibrationHandler::Instance();
-        run.library.SetFolder(DefaultContentFolder());
-    }
-
     // Loads build index 0 and runs until the host has a level and its start screen takes touches.
     void Boot() {
         ASSERT_TRUE(scenes.LoadScene(0).ok()) << "the boot scene did not load";
-        ASSERT_TRUE(RunUntil([&] { return Host() && Level() && Clickable(Ui().gameWindow()); }, 10.0f))
-            << "the start screen never came up";
-    }
-
-    template <class P>
-    bool RunUntil(P done, float seconds) {
-        const double until = run.world.Now() + seconds;
-        while (run.world.Now() < until) {
-            run.world.Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    MainController* Host() const { return run.world.scene.FindObjectOfType<MainController>(); }
-    SceneUI& Ui() const { return *Host()->GetComponent<SceneUI>(); }
-    LevelManagerBase& Manager() const { return Host()->GetComponent<LevelManagerController>()->Current(); }
-    rb::Level* Level() const { return Manager().CurrentLevel.Get(); }
-    Player& ThePlayer() const { return RunWorld::Get<Player>(Level()->gameObject(), "Player"); }
-
-    static bool Clickable(const CanvasBasedWindow& w) {
-        return w.IsShown() && w.canvasGroup()->interactable() && w.canvasGroup()->alpha() == 1.0f;
+        ASSERT_TRUE(RunUntil([&] { return StartScreenUp(); }, 10.0f)) << "the start screen never came up";
     }
 
     void TapToPlay() { run.Tap(*Ui().gameWindow().ActionToPlay()); }
-
-    RunWorld run;
-    SceneManager& scenes = run.world.scene.System<SceneManager>();
 };
 
 TEST_F(GameScene, TheBootSceneBringsUpLevelOneAndATapSetsTheRunGoingDownTheRoad) {

@@ -13,6 +13,7 @@
 #include "game/road/EnemyWave.h"
 #include "game/road/RoadCar.h"
 #include "tests/support/LevelRig.h"
+#include "tests/support/ThumbOnTheCrosshair.h"
 
 namespace rb {
 namespace {
@@ -31,41 +32,6 @@ protected:
         level->StartGameProcess();
     }
 
-    // The first car still fighting that has a part to shoot at, in the level's order.
-    CarPart* NextTarget() const {
-        std::vector<RoadCar*> cars;
-        root->GetComponentsInChildren(cars);
-        for (RoadCar* car : cars) {
-            if (!car->IsAlive() || car->IsMoving) continue;
-            for (const Ref<CarPart>& part : car->carParts())
-                if (part && part->gameObject().activeInHierarchy() && part->IsAlive()) return part.Get();
-        }
-        return nullptr;
-    }
-
-    // One frame of a thumb on the screen: it moves by the angle still left between the view's ray
-    // and the target, at most a few pixels a frame, and is put down again mid-screen when it nears
-    // an edge (the aim stops at its limits, the finger does not).
-    void Steer(const Transform* target) {
-        if (target) {
-            const Camera& camera = *Helper::Camera();
-            const Quaternion toView = glm::inverse(camera.transform().rotation());
-            const Vector3 ray = toView * aim->ray().direction;
-            const Vector3 want = toView * (target->position() - camera.transform().position());
-            const float yaw = std::atan2(want.x, want.z) - std::atan2(ray.x, ray.z);
-            const float pitch = std::atan2(want.y, want.z) - std::atan2(ray.y, ray.z);
-            constexpr float kPixelsPerRadian = 400.0f, kMaxStep = 12.0f;
-            _finger.x += std::clamp(yaw * kPixelsPerRadian, -kMaxStep, kMaxStep);
-            _finger.y += std::clamp(pitch * kPixelsPerRadian, -kMaxStep, kMaxStep);
-        }
-        if (_finger.x < 300.0f || _finger.x > 1620.0f || _finger.y < 250.0f || _finger.y > 830.0f) {
-            FingerUp();
-            _finger = Vector2(960.0f, 540.0f);
-        }
-        run.input.Push(ScriptedFrame::Down(_finger));
-        run.world.Frame();
-    }
-
     // Frames until the level has ended one way or the other, at most `seconds` of game time.
     void PlayFor(float seconds, bool touch) {
         const double end = run.world.Now() + seconds;
@@ -74,12 +40,12 @@ protected:
                 run.world.Frame();
                 continue;
             }
-            CarPart* target = NextTarget();
-            Steer(target ? &target->transform() : nullptr);
+            CarPart* target = test::ThumbOnTheCrosshair::NextTarget(*root);
+            _thumb.Steer(*aim, target ? &target->transform() : nullptr);
         }
     }
 
-    Vector2 _finger{960.0f, 540.0f};
+    test::ThumbOnTheCrosshair _thumb{run};
 };
 
 TEST_F(LevelPlayTest, AThumbOnTheCrosshairClearsBothWavesAndWinsTheLevel) {

@@ -44,97 +44,37 @@
 #include "game/road/CarPart.h"
 #include "game/road/RoadCar.h"
 #include "tests/game/feel/FeelWorld.h"
-#include "tests/support/RunWorld.h"
+#include "tests/support/GameBoot.h"
+#include "tests/support/ThumbOnTheCrosshair.h"
 
 namespace rb {
 namespace {
 
 using test::RunWorld;
 
-class FeelInTheGame : public ::testing::Test {
+class FeelInTheGame : public test::GameBootTest {
 protected:
-    FeelInTheGame() {
-        Random::Seed(11);
-        VibrationHandler::Instance();
-        run.library.SetFolder(DefaultContentFolder());
-    }
+    FeelInTheGame() { Random::Seed(11); }
 
     // The start screen of level 1 with the feel layer placed as the program places it, after the
     // first scene has loaded.
     void Boot() {
         ASSERT_TRUE(scenes.LoadScene(0).ok()) << "the boot scene did not load";
         ASSERT_NE(run.library.Instantiate("feel_layer"), nullptr) << "the feel layer did not load";
-        ASSERT_TRUE(RunUntil([&] { return Host() && Level() && Clickable(Ui().gameWindow()); }, 10.0f))
-            << "the start screen never came up";
+        ASSERT_TRUE(RunUntil([&] { return StartScreenUp(); }, 10.0f)) << "the start screen never came up";
         ASSERT_NE(PauseController::Current(), nullptr) << "the feel layer went with the boot scene";
     }
 
-    template <class P>
-    bool RunUntil(P done, float seconds) {
-        const double until = run.world.Now() + seconds;
-        while (run.world.Now() < until) {
-            run.world.Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    MainController* Host() const { return run.world.scene.FindObjectOfType<MainController>(); }
-    SceneUI& Ui() const { return *Host()->GetComponent<SceneUI>(); }
-    LevelManagerBase& Manager() const { return Host()->GetComponent<LevelManagerController>()->Current(); }
-    rb::Level* Level() const { return Manager().CurrentLevel.Get(); }
-    Player& ThePlayer() const { return RunWorld::Get<Player>(Level()->gameObject(), "Player"); }
     PlayerAim& Aim() const { return RunWorld::Get<PlayerAim>(Level()->gameObject(), "Player"); }
     int Frame() const { return run.world.scene.time().frameCount; }
     int Played(FeelCue cue) const { return test::Played(run.world, cue, Frame()); }
-
-    static bool Clickable(const CanvasBasedWindow& w) {
-        return w.IsShown() && w.canvasGroup()->interactable() && w.canvasGroup()->alpha() == 1.0f;
-    }
 
     void TapToPlay() {
         run.Tap(*Ui().gameWindow().ActionToPlay());
         ASSERT_TRUE(RunUntil([&] { return Level()->LevelStarted; }, 2.0f)) << "the tap did not start the run";
     }
 
-    // The first car still fighting that has a part to shoot at.
-    CarPart* NextTarget() const {
-        std::vector<RoadCar*> cars;
-        Level()->gameObject().GetComponentsInChildren(cars);
-        for (RoadCar* car : cars) {
-            if (!car->IsAlive() || car->IsMoving) continue;
-            for (const Ref<CarPart>& part : car->carParts())
-                if (part && part->gameObject().activeInHierarchy() && part->IsAlive()) return part.Get();
-        }
-        return nullptr;
-    }
-
-    // One frame of a thumb that turns the view's ray towards `target` a few pixels at a time, and
-    // is put down again mid-screen near an edge.
-    void Steer(const Transform* target) {
-        if (target) {
-            const Camera& camera = *Helper::Camera();
-            const Quaternion toView = glm::inverse(camera.transform().rotation());
-            const Vector3 ray = toView * Aim().ray().direction;
-            const Vector3 want = toView * (target->position() - camera.transform().position());
-            const float yaw = std::atan2(want.x, want.z) - std::atan2(ray.x, ray.z);
-            const float pitch = std::atan2(want.y, want.z) - std::atan2(ray.y, ray.z);
-            constexpr float kPixelsPerRadian = 400.0f, kMaxStep = 12.0f;
-            _finger.x += std::clamp(yaw * kPixelsPerRadian, -kMaxStep, kMaxStep);
-            _finger.y += std::clamp(pitch * kPixelsPerRadian, -kMaxStep, kMaxStep);
-        }
-        if (_finger.x < 300.0f || _finger.x > 1620.0f || _finger.y < 250.0f || _finger.y > 830.0f) {
-            run.input.Push(ScriptedFrame::Up());
-            run.world.Frame();
-            _finger = Vector2(960.0f, 540.0f);
-        }
-        run.input.Push(ScriptedFrame::Down(_finger));
-        run.world.Frame();
-    }
-
-    RunWorld run;
-    SceneManager& scenes = run.world.scene.System<SceneManager>();
-    Vector2 _finger{960.0f, 540.0f};
+    test::ThumbOnTheCrosshair _thumb{run};
 };
 
 // What the fight told, frame by frame, heard beside the feel (the test's own listeners).
@@ -174,8 +114,8 @@ TEST_F(FeelInTheGame, AWonLevelTicksEveryHitConfirmsEveryKillAndShowsItsStatsOnT
     int deathsChecked = 0;
     const double end = run.world.Now() + 150.0;
     while (run.world.Now() < end && !Clickable(Ui().victoryWindow()) && !Ui().losingWindow().IsShown()) {
-        CarPart* target = NextTarget();
-        Steer(target ? &target->transform() : nullptr);
+        CarPart* target = test::ThumbOnTheCrosshair::NextTarget(Level()->gameObject());
+        _thumb.Steer(Aim(), target ? &target->transform() : nullptr);
         if (Played(FeelCue::HitTick) > 0) tickFrames.insert(Frame());
         // Every death of this frame is confirmed in this frame, a head shot by its own ding.
         for (; deathsChecked < static_cast<int>(log.deathFrames.size()); ++deathsChecked) {
