@@ -13,7 +13,9 @@
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/BulletData.h"
+#include "game/combat/ExplosiveBullet.h"
 #include "game/core/Level.h"
 #include "game/core/VibrationHandler.h"
 #include "game/enemies/Enemy.h"
@@ -54,6 +56,15 @@ public:
     BulletType deathKind = BulletType::Rifle;
 };
 
+// A ray's length; a shell flies no further than its flight time at the speed its launch impulse
+// gives its mass, and its blast reaches its radius beyond that.
+float Reach(const BulletData& data) {
+    const auto* shell = dynamic_cast<const ExplosiveBullet*>(data.Template.Get());
+    if (!shell) return data.ShootLength;
+    const Rigidbody* body = shell->GetComponent<Rigidbody>();
+    return data.Speed / (body ? body->mass() : 1.0f) * data.FlyTime + shell->radius();
+}
+
 class GameLevelTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GameLevelTest, LoadsWithTheConvoyOutOfEveryWeaponsReach) {
@@ -66,10 +77,10 @@ TEST_P(GameLevelTest, LoadsWithTheConvoyOutOfEveryWeaponsReach) {
     // A car killed before its wave sends it is never counted, and the wave would never clear: no
     // ray the player's aim or weapons cast from the eye may reach anything aboard a waiting car.
     float reach = 0.0f;
-    for (const char* weapon : {"Rifle", "MachineGun", "PinkRifle"}) {
+    for (const char* weapon : {"Rifle", "MachineGun", "PinkRifle", "GrenadeLauncher"}) {
         auto data = game.run.library.LoadAsset<BulletData>(weapon);
         ASSERT_TRUE(data) << weapon;
-        reach = std::max(reach, data->ShootLength);
+        reach = std::max(reach, Reach(*data));
     }
     const Vector3 eye = RunWorld::Child(*game.root, "Player/Body").transform().position();
     for (RoadCar* car : cars) {
