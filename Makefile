@@ -14,7 +14,7 @@ export ASAN_OPTIONS := detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build play test test-release test-asan bench fuzz clean web web-serve test-web bench-web
+.PHONY: all deps build play test test-release test-asan bench balance screenshots fuzz clean web web-serve test-web bench-web
 
 all: build
 
@@ -47,6 +47,18 @@ test-asan: deps $(ASAN)/build.ninja
 bench: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j$(JOBS) --target benchmarks
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+
+# Autoplays every level over 20 seeds at a person's skill (app/AutoplayAim.h), prints the table per
+# level, writes build/balance.json and fails when the difficulty curve leaves its bounds.
+# BALANCE_ARGS passes options on, e.g. BALANCE_ARGS="--levels 1-3 --no-curve-check".
+BALANCE_ARGS ?=
+balance: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j$(JOBS) --target roadblaze roadblaze-balance
+	./$(RELEASE)/roadblaze-balance --game $(RELEASE)/roadblaze --json build/balance.json $(BALANCE_ARGS)
+
+# The README's pictures (docs/*.png), taken from the game just built, in a hidden window under Xvfb.
+screenshots: build
+	bash scripts/screenshots.sh
 
 # Fuzzes the content loader for FUZZ_SECONDS (clang's libFuzzer); the corpus grows in build/fuzz-corpus.
 FUZZ_SECONDS ?= 60

@@ -1,6 +1,5 @@
 #include "app/AutoplayAim.h"
 
-#include <algorithm>
 #include <cmath>
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -41,9 +40,33 @@ Vector2 ViewAngles(const Camera& camera, const Vector3& worldDirection) {
 void AutoplayAim::Reset() {
     _chased = Ref<Collider>();
     _seenFor = 0.0f;
+    _framesToGlance = 0;
 }
 
-bool AutoplayAim::InView(const Camera& camera, const PlayerAim& aim, const Collider& collider, Vector3& point) const {
+void AutoplayAim::Glance(Scene& scene) {
+    _candidates.clear();
+    // The engine's searches append: the kept lists are emptied first.
+    _soldiers.clear();
+    scene.FindObjectsOfType(_soldiers);
+    for (Enemy* soldier : _soldiers) {
+        if (!soldier->IsAlive()) continue;
+        _parts.clear();
+        soldier->gameObject().GetComponentsInChildren(_parts);
+        for (EnemyPart* part : _parts)
+            if (Collider* collider = part->GetComponent<Collider>())
+                _candidates.push_back({Ref<Collider>(collider), Ref<EnemyPart>(part), Ref<CarPart>(),
+                                       &soldier->transform(), dynamic_cast<EnemyHead*>(part) ? 0 : 1});
+    }
+    _carParts.clear();
+    scene.FindObjectsOfType(_carParts);
+    for (CarPart* part : _carParts)
+        if (Collider* collider = part->GetComponent<Collider>())
+            _candidates.push_back({Ref<Collider>(collider), Ref<EnemyPart>(), Ref<CarPart>(part), nullptr, 2});
+    _framesToGlance = kGlanceFrames;
+}
+
+bool AutoplayAim::InView(const Camera& camera, const PlayerAim& aim, const Collider& collider, const Transform* soldier,
+                         Vector3& point) const {
     if (!collider.enabled() || !collider.gameObject().activeInHierarchy() || collider.isTrigger()) return false;
     point = collider.transform().TransformPoint(collider.center());
     const Vector3 screen = camera.WorldToScreenPoint(point);
@@ -58,18 +81,21 @@ bool AutoplayAim::InView(const Camera& camera, const PlayerAim& aim, const Colli
     if (distance < 1e-3f) return false;
     RaycastHit hit;
     if (!Physics::Raycast(eye, toPoint / distance, hit, distance + 0.5f, aim.checkLayer())) return false;
-    return hit.collider == &collider;
+    if (hit.collider == &collider) return true;
+    // A soldier's own armour or another of his parts in the way takes the shot for him: worth it.
+    return soldier && hit.collider && hit.collider->transform().IsChildOf(*soldier);
 }
 
-bool AutoplayAim::FindTarget(Scene& scene, const Camera& camera, const PlayerAim& aim, AimTarget& out) {
+bool AutoplayAim::FindTarget(Scene& scene, const Camera& camera, const PlayerAim& aim, float frameSeconds,
+                             AimTarget& out) {
     const float reach = aim.aimDistance();
     const Vector3 eye = camera.transform().position();
     AimTarget best;
     float bestScore = 0.0f;
     bool found = false;
-    auto consider = [&](Collider* collider, int rank) {
+    auto consider = [&](Collider* collider, const Transform* soldier, int rank) {
         Vector3 point;
-        if (!collider || !InView(camera, aim, *collider, point)) return;
+        if (!collider || !InView(camera, aim, *collider, soldier, point)) return;
         if (glm::length(point - eye) > reach) return;
         // The one already chased keeps its place while it is in view; else rank, then nearness on
         // the screen to where the crosshair already is.
@@ -83,30 +109,26 @@ bool AutoplayAim::FindTarget(Scene& scene, const Camera& camera, const PlayerAim
         }
     };
 
-    // The engine's searches append: the kept lists are emptied first.
-    _soldiers.clear();
-    scene.FindObjectsOfType(_soldiers);
-    for (Enemy* soldier : _soldiers) {
-        if (!soldier->IsAlive()) continue;
-        _parts.clear();
-        soldier->gameObject().GetComponentsInChildren(_parts);
-        for (EnemyPart* part : _parts) {
-            if (!part->IsAlive()) continue;
-            consider(part->GetComponent<Collider>(), dynamic_cast<EnemyHead*>(part) ? 0 : 1);
+    if (--_framesToGlance <= 0) Glance(scene);
+    for (const Candidate& candidate : _candidates) {
+        if (const EnemyPart* part = candidate.soldierPart.Get()) {
+            if (part->IsAlive()) consider(candidate.collider.Get(), candidate.soldier, candidate.rank);
+        } else if (const CarPart* part = candidate.carPart.Get()) {
+            if (part->IsAlive()) consider(candidate.collider.Get(), nullptr, candidate.rank);
         }
     }
-    _carParts.clear();
-    scene.FindObjectsOfType(_carParts);
-    for (CarPart* part : _carParts)
-        if (part->IsAlive()) consider(part->GetComponent<Collider>(), 2);
 
     if (!found) {
         Reset();
         return false;
     }
+    // Another target (the one chased died, went out of sight, or none was chased) is seen only
+    // from now: the thumb waits out the reaction time again, however near it is.
     if (best.collider != _chased.Get()) {
         _chased = Ref<Collider>(*best.collider);
         _seenFor = 0.0f;
+    } else {
+        _seenFor += frameSeconds;
     }
     out = best;
     return true;
@@ -114,14 +136,14 @@ bool AutoplayAim::FindTarget(Scene& scene, const Camera& camera, const PlayerAim
 
 Vector2 AutoplayAim::Steer(const Camera& camera, const PlayerAim& aim, const AimTarget& target, Vector2 finger,
                            float frameSeconds) {
-    _seenFor += frameSeconds;
     if (_seenFor < _skill.reactionSeconds) return finger;
     const Ray ray = camera.ScreenPointToRay(CrosshairPoint(camera, aim));
     const Vector2 off = ViewAngles(camera, target.point - camera.transform().position()) - ViewAngles(camera, ray.direction);
-    const float limit = _skill.maxDragPixels;
-    finger.x += std::clamp(off.x * _skill.pixelsPerRadian, -limit, limit);
-    finger.y += std::clamp(off.y * _skill.pixelsPerRadian, -limit, limit);
-    return finger;
+    // The thumb's pace holds along its path, a slant drag no faster than a straight one.
+    const Vector2 wanted = off * _skill.pixelsPerRadian;
+    const float limit = _skill.dragPixelsPerSecond * frameSeconds;
+    const float length = glm::length(wanted);
+    return finger + (length > limit ? wanted * (limit / length) : wanted);
 }
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #include "app/Autoplayer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/combat/KillRecorder.h"
 #include "game/core/Helper.h"
 #include "game/core/Level.h"
 #include "game/economy/ActionToPlay.h"
@@ -179,6 +181,7 @@ void Autoplayer::WaitForLevel() {
         return;
     }
     _level = Ref<Level>(*found);
+    _player = Ref<Player>();  // the new level's own
     _aim.Reset();
     _phase = Phase::WaitForPlay;
     _phaseStart = _levelStart = Now();
@@ -213,9 +216,17 @@ void Autoplayer::WaitForPlay() {
     if (Now() - _phaseStart > _options.levelTimeout) Finish(kExitFailed, "the play control never appeared");
 }
 
+// Found once and kept while they live: searching the whole scene each frame of a fight cost the bot
+// as much as the game's own frame.
+template <class T>
+T* Autoplayer::Kept(Ref<T>& kept) {
+    if (!kept) kept = Ref<T>(_scene.FindObjectOfType<T>());
+    return kept.Get();
+}
+
 void Autoplayer::Fight() {
-    const VictoryWindow* won = _scene.FindObjectOfType<VictoryWindow>();
-    const LosingWindow* lost = _scene.FindObjectOfType<LosingWindow>();
+    const VictoryWindow* won = Kept(_victoryWindow);
+    const LosingWindow* lost = Kept(_losingWindow);
     if ((won && won->IsShown()) || (lost && lost->IsShown())) {
         Lift();
         _aim.Reset();
@@ -229,10 +240,12 @@ void Autoplayer::Fight() {
         return;
     }
     Camera* camera = Helper::Camera();
-    const Player* player = _scene.FindObjectOfType<Player>();
+    const Player* player = Kept(_player);
     const PlayerAim* aim = player ? player->GetComponent<PlayerAim>() : nullptr;
     AimTarget target;
-    if (!_options.fight || !camera || !aim || !_aim.FindTarget(_scene, *camera, *aim, target)) {
+    // The thumb goes by real time, as a person's does (a hitstop does not slow it).
+    const float thumbSeconds = _scene.time().unscaledDeltaTime;
+    if (!_options.fight || !camera || !aim || !_aim.FindTarget(_scene, *camera, *aim, thumbSeconds, target)) {
         if (_fingerDown) Lift();
         return;
     }
@@ -255,7 +268,7 @@ void Autoplayer::Fight() {
         Touch(spot);
         return;
     }
-    Vector2 next = _aim.Steer(*camera, *aim, target, _finger, _scene.time().deltaTime);
+    Vector2 next = _aim.Steer(*camera, *aim, target, _finger, thumbSeconds);
     const Vector2 margin = size * kBorderMargin;
     if (next.x < margin.x || next.y < margin.y || next.x > size.x - margin.x || next.y > size.y - margin.y) {
         Lift();  // the aim stops at its limits, the finger does not: lift and put it down again
@@ -292,6 +305,13 @@ void Autoplayer::PrintLevelLine(const char* result) {
     ++_levelsPlayed;
     const bool won = std::string(result) == "won";
     _wins += won ? 1 : 0;
+    // Read while the finished level is still in the scene (the tap that ends it is only queued):
+    // the level's own kill recorder counts the kills that paid, the player's hit points what the
+    // soldiers left. Unknown (a level without either) reads null.
+    const Level* level = _level.Get();
+    const KillRecorder* recorder = level ? level->GetComponentInChildren<KillRecorder>(true) : nullptr;
+    const Player* player = _scene.FindObjectOfType<Player>();
+    const auto count = [](bool known, int value) { return known ? nlohmann::json(value) : nlohmann::json(); };
     nlohmann::json line{{"level", _levelsPlayed},
                         {"caption", _caption},
                         {"offer", _offer},
@@ -299,7 +319,10 @@ void Autoplayer::PrintLevelLine(const char* result) {
                         {"end_caption", won ? _endCaption : std::string()},
                         {"money", Money()},
                         {"earned", Money() - _moneyAtStart},
-                        {"seconds", Now() - _levelStart}};
+                        {"seconds", Now() - _levelStart},
+                        {"kills", count(recorder, recorder ? recorder->KillCounter() : 0)},
+                        {"head_shots", count(recorder, recorder ? recorder->HeadShotCounter() : 0)},
+                        {"hp_left", count(player, player ? std::max(player->CurrentHitPoints(), 0) : 0)}};
     std::fprintf(_out, "%s\n", line.dump().c_str());
     std::fflush(_out);
 }

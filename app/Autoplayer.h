@@ -19,6 +19,9 @@ namespace rb {
 class Component;
 class Enemy;
 class Level;
+class LosingWindow;
+class Player;
+class VictoryWindow;
 class RoadCar;
 class Scene;
 class ScriptedInputDriver;
@@ -59,6 +62,8 @@ private:
     // Taps a control once it has been shown and laid out for a frame; true on the frame it taps.
     bool TapWhenLaidOut(const Component& control);
     void SampleState();
+    template <class T>
+    T* Kept(Ref<T>& kept);
     void PrintLevelLine(const char* result);
     double Now() const;
 
@@ -71,6 +76,9 @@ private:
     int _exitCode = kExitOk;
 
     Ref<Level> _level;        // the level being played
+    Ref<Player> _player;      // its player
+    Ref<VictoryWindow> _victoryWindow;
+    Ref<LosingWindow> _losingWindow;
     Ref<Level> _lastPlayed;   // the one just finished: the next must be another
     double _phaseStart = 0.0;
     double _levelStart = 0.0;

@@ -26,7 +26,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitNoWindow = 1;
 constexpr int kExitBadScene = 2;
+constexpr int kExitNoMoment = 1;
 constexpr int kDefaultScreenshotFrames = 120;
+// A moment may take as long to come as a level may take to play (the autoplayer's limit).
+constexpr int kMomentWaitFrames = 900 * 60;
 
 // What a windowed run holds, in the order it goes: the GL device dies with its context, so it is
 // detached from the renderer before the window closes, and the window closes before the session
@@ -46,6 +49,27 @@ struct WindowedRun {
         if (renderer) renderer->AttachDevice(nullptr);
     }
 };
+
+// Undrawn, the frames go as fast as headless ones (the camera rigs still follow at the end of
+// each frame); drawing starts once the moment holds.
+bool RunUntilMoment(Window& window, FrameLoop& loop, const WindowRunOptions& options,
+                    const std::function<void(const SDL_Event&)>& onEvent) {
+    loop.SetRenderEnabled(false);
+    for (int i = 0; !options.moment(); ++i) {
+        if (i == kMomentWaitFrames) {
+            Log().error("the moment to take the screenshot at did not come in {} frames", kMomentWaitFrames);
+            return false;
+        }
+        window.PumpEvents(onEvent);
+        if (options.beforeFrame && !options.beforeFrame()) {
+            Log().error("the autoplayer was done before the moment to take the screenshot at");
+            return false;
+        }
+        loop.RunFrame(FrameLoop::kHeadlessFrameSeconds);
+    }
+    loop.SetRenderEnabled(true);
+    return true;
+}
 
 }  // namespace
 
@@ -131,9 +155,12 @@ int RunWindowed(std::unique_ptr<GameSession> session, const WindowRunOptions& op
     if (screenshot) {
         // Fixed frame times, as headless runs: the same command gives the same picture.
         const int frames = options.frames >= 0 ? options.frames : kDefaultScreenshotFrames;
+        if (options.moment && !RunUntilMoment(window, loop, options, run->onEvent)) return kExitNoMoment;
+        // From the moment on the picture is of the game alone, not of the bot's next tap.
+        const std::function<bool()> beforeFrame = options.moment ? nullptr : options.beforeFrame;
         for (int i = 0; i < frames; ++i) {
             window.PumpEvents(run->onEvent);
-            if (options.beforeFrame && !options.beforeFrame()) break;
+            if (beforeFrame && !beforeFrame()) break;
             loop.RunFrame(FrameLoop::kHeadlessFrameSeconds);
         }
         if (frames == 0) loop.RunFrame(FrameLoop::kHeadlessFrameSeconds);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -22,6 +23,7 @@
 #include "app/Autoplayer.h"
 #include "app/FeelRun.h"
 #include "app/GameSession.h"
+#include "app/ScreenshotMoment.h"
 #include "app/WindowRun.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/input/InputSystem.h"
@@ -49,6 +51,7 @@ struct Options {
     bool validate = false;
     std::string validateDir;
     std::string screenshotPath;
+    std::string screenshotWhen;
     std::string sceneName;
     std::string contentDir;
     std::string debugLevel;
@@ -137,8 +140,12 @@ int Run(const Options& options) {
                                     ? std::string()
                                     : "progress is not being saved this run (see roadblaze.log)";
     if (!options.headless || !options.screenshotPath.empty()) {
-        WindowRunOptions window{options.frames, options.screenshotPath, options.sceneName, warning, {}};
+        WindowRunOptions window{options.frames, options.screenshotPath, options.sceneName, warning, {}, {}};
         if (bot) window.beforeFrame = [bot] { return bot->BeforeFrame(); };
+        if (const auto kind = ScreenshotMoment::Named(options.screenshotWhen)) {
+            auto moment = std::make_shared<ScreenshotMoment>(scene, *kind);
+            window.moment = [moment] { return moment->HasCome(); };
+        }
         Autoplayer* played = bot.get();
         const int code = RunWindowed(std::move(session), window);
         return code == kExitOk && played ? played->exitCode() : code;
@@ -172,7 +179,13 @@ int main(int argc, char** argv) {
     app.add_option("--data", options.dataDir, "data folder for the store, analytics and log");
     app.add_option("--store", options.storePath, "store file to use instead of the one in the data folder");
     app.add_flag("--dump-store", options.dumpStore, "print every saved key, its type and value as JSON lines, then exit");
-    app.add_option("--screenshot", options.screenshotPath, "render --frames frames (default 120) unseen, save a PNG");
+    CLI::Option* screenshot =
+        app.add_option("--screenshot", options.screenshotPath, "render --frames frames (default 120) unseen, save a PNG");
+    app.add_option("--screenshot-when", options.screenshotWhen,
+                   "count the --frames from this moment of the game on; the frames before it run undrawn")
+        ->check(CLI::IsMember(
+            std::vector<std::string>(rb::ScreenshotMoment::kNames.begin(), rb::ScreenshotMoment::kNames.end())))
+        ->needs(screenshot);
     app.add_option("--scene", options.sceneName, "content scene to run (default: the boot scene, then the game)");
     app.add_option("--content", options.contentDir, "content folder to load everything from (default: the game's)");
     app.add_option("--debug-level", options.debugLevel, "level template (or level scene) to play instead of the saved one");

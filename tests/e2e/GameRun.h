@@ -4,6 +4,7 @@
 // saved store (through --dump-store), the analytics events and the log.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,7 +122,7 @@ public:
 
 private:
     std::filesystem::path _folder;
-    static inline int _runNumber = 0;
+    static inline std::atomic<int> _runNumber = 0;  // runs may be started from several threads at once
 };
 
 // "level_start{0}" style names for the events a test expects.

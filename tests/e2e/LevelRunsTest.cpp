@@ -26,6 +26,10 @@ TEST(LevelRuns, AWonFirstLevelAdvancesTheCountersPaysAndDealsACard) {
     EXPECT_EQ(line["end_caption"], "LEVEL 1");
     EXPECT_EQ(line["offer"], false) << "the pink rifle is offered on even levels";
     EXPECT_GE(line["money"].get<int>(), 15) << "first blood at least";
+    ASSERT_TRUE(line["kills"].is_number() && line["head_shots"].is_number() && line["hp_left"].is_number()) << line;
+    EXPECT_GE(line["kills"].get<int>(), 1) << "a won level kills its soldiers";
+    EXPECT_LE(line["head_shots"].get<int>(), line["kills"].get<int>());
+    EXPECT_GT(line["hp_left"].get<int>(), 0) << "the player who won is alive";
 
     EXPECT_EQ(run.Int("Level"), 2);
     EXPECT_EQ(run.Int("CurrentLevelNumber"), 1);
@@ -53,6 +57,9 @@ TEST(LevelRuns, AnIdlePlayerLosesAndTheRestartPlaysTheSameLevel) {
     const auto lines = run.LevelLines();
     ASSERT_EQ(lines.size(), 1u) << run.Diagnostics();
     EXPECT_EQ(lines[0]["result"], "lost");
+    EXPECT_EQ(lines[0]["kills"], 0) << "an idle player kills nobody";
+    EXPECT_EQ(lines[0]["head_shots"], 0);
+    EXPECT_EQ(lines[0]["hp_left"], 0) << "read at the end, when the soldiers have won";
     EXPECT_FALSE(run.Int("Level").has_value());
     EXPECT_FALSE(run.Int("CurrentLevelNumber").has_value());
     EXPECT_EQ(run.Int("TutorialStepNumber"), 2);

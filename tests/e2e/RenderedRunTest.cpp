@@ -41,7 +41,9 @@ TEST(RenderedRun, AFightShowsTheRoadACarAndTheHud) {
     if (SanitizedBuild()) GTEST_SKIP() << "a long run: the optimised build plays it";
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / "rb-e2e-fight.png";
     std::filesystem::remove(shot);
-    GameRun run("--autoplay --seed 1 --frames 700 --screenshot " + shot.string());
+    // Taken once a car has reached its fight position (a fixed frame would depend on how fast the
+    // thumb gets there), a few drawn frames later.
+    GameRun run("--autoplay --seed 1 --screenshot-when fight --frames 3 --screenshot " + shot.string());
     ASSERT_EQ(run.exitCode, 0) << run.Diagnostics();
     const Picture picture(shot);
     ASSERT_TRUE(picture.pixels) << "no picture at " << shot;
