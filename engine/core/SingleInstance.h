@@ -1,5 +1,5 @@
 #pragma once
-// One live instance per scene of a component class: the rules' `Instance` statics (the level's drag
+// One live instance per scene of a component class: the core game's `Instance` statics (the level's drag
 // input, its joystick, the vibration handler). The instance registers itself when it wakes; the
 // record lives in the scene, so it is cleared with its scene and never points into an unloaded one,
 // and a destroyed instance reads as none. A second live instance is a content fault: it is

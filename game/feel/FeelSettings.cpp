@@ -29,7 +29,7 @@ constexpr std::array kSettingNames{
     EnumEntry{9, "LeftHanded"},
 };
 
-// In FeelSetting order. Haptics is the rules' own key.
+// In FeelSetting order. Haptics is the core game's own key.
 constexpr std::array<FeelSettingInfo, static_cast<size_t>(FeelSetting::Count)> kInfo{{
     {FeelSetting::MasterVolume, "Feel.MasterVolume", "Master volume", Kind::Level, 0.8f, 0.0f, 1.0f, 0.1f},
     {FeelSetting::EffectsVolume, "Feel.EffectsVolume", "Effects volume", Kind::Level, 1.0f, 0.0f, 1.0f, 0.1f},
@@ -121,7 +121,7 @@ const FeelSettingInfo& FeelSettings::Info(FeelSetting setting) { return kInfo[st
 std::span<const FeelSettingInfo> FeelSettings::All() { return kInfo; }
 
 float FeelSettings::Get(FeelSetting setting) {
-    // The rules decide what their switch means: on only while the stored integer is 1.
+    // The core game decides what its switch means: on only while the stored integer is 1.
     if (setting == FeelSetting::Haptics) return Settings::VibrationEnabled() ? 1.0f : 0.0f;
     const FeelSettingInfo& info = Info(setting);
     std::string problem;

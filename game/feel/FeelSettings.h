@@ -1,7 +1,7 @@
 #pragma once
-// The player's own settings beyond the rules': volumes, aim, quality, window and comfort. Each is
-// kept in the store under a key of its own ("Feel." and its name), never under a key the rules
-// use; haptics is the rules' "Vibration" switch itself, with its key and meaning. A stored value of
+// The player's own settings beyond the core game's: volumes, aim, quality, window and comfort. Each is
+// kept in the store under a key of its own ("Feel." and its name), never under a key the core game
+// uses; haptics is the core game's "Vibration" switch itself, with its key and meaning. A stored value of
 // the wrong type or out of its range reads as the default, with a warning, and is left as it is
 // until the player changes it. Every change is told through OnChanged and applies at once.
 #include <array>

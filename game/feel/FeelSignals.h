@@ -1,7 +1,7 @@
 #pragma once
 // Where the run tells the game's feel what happened: the combat loop and the level raise these
 // (one line each, at the point named), FeelHooks raises those the game already tells through its
-// own events, and the sounds, the camera punch, the hitstop and the level's statistics listen. Nothing of the rules listens here, so raising them changes nothing the
+// own events, and the sounds, the camera punch, the hitstop and the level's statistics listen. Nothing of the core game listens here, so raising them changes nothing the
 // rules define; with no feel in the scene nobody hears them.
 #include "engine/event/Event.h"
 #include "engine/math/Types.h"

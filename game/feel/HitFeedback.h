@@ -1,5 +1,5 @@
 #pragma once
-// What the player feels of a fight, beside the rules' own hit marker (which stays as it is): a
+// What the player feels of a fight, beside the core game's own hit marker (which stays as it is): a
 // tick on every damaging hit of the player's bullets, a ding for a head-shot kill, a confirm for
 // any other kill, a small camera punch when the player is hit, a hitstop when a car blows up and its
 // explosion heard from where it happened. The punch and the hitstop are off with reduce motion.

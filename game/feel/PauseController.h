@@ -1,6 +1,6 @@
 #pragma once
 // Pausing the run: Escape, the pause button on the in-game screen, or the window losing focus.
-// A pause holds game time at 0 (through TimeHolds, so the scale the rules had, 1 or the shop's 0,
+// A pause holds game time at 0 (through TimeHolds, so the scale the core game had, 1 or the shop's 0,
 // comes back on resume), holds the game's sounds (the interface and the music go on), releases the
 // aiming finger, and shows the menu: Resume, Restart (the level host's restart), Settings and Quit.
 // F11 switches fullscreen. One per game, reached through Current().

@@ -13,7 +13,7 @@ void TimeHolds::Begin(Hold hold, float scale) {
     if (_holds == 0) {
         _found = Time::TimeScale();
     } else if (Time::TimeScale() != _applied) {
-        _found = Time::TimeScale();  // the rules moved it since the last hold was applied
+        _found = Time::TimeScale();  // the core game moved it since the last hold was applied
     }
     _holds |= static_cast<uint8_t>(hold);
     (hold == Hold::Pause ? _pauseScale : _hitStopScale) = std::max(0.0f, scale);

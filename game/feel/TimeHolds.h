@@ -1,7 +1,7 @@
 #pragma once
-// The feel's holds on game time, on top of whatever time scale the rules set: the pause (time
+// The feel's holds on game time, on top of whatever time scale the core game set: the pause (time
 // scale 0) and a hitstop (a short freeze when a car blows up). The first hold remembers the scale
-// it found; while any hold lasts, a scale the rules set meanwhile (the weapon shop opening or
+// it found; while any hold lasts, a scale the core game set meanwhile (the weapon shop opening or
 // closing) is taken as the one to go back to, and the hold is applied again; when the last hold
 // ends that scale comes back exactly. So pausing over the open shop resumes to the shop's 0, and a
 // shop closed during the pause resumes to 1. A scale set to the very value a hold applies (0 during
@@ -20,7 +20,7 @@ public:
 
     explicit TimeHolds(Scene& scene) : SceneSystem(scene) {}
 
-    // Hold game time at `scale` (never above what the rules have set).
+    // Hold game time at `scale` (never above what the core game has set).
     void Begin(Hold hold, float scale = 0.0f);
     void End(Hold hold);
     bool Holding(Hold hold) const { return (_holds & static_cast<uint8_t>(hold)) != 0; }
@@ -29,10 +29,10 @@ public:
     // A freeze of `seconds` of real time at `scale`; a second one while one lasts extends it.
     void HitStop(float seconds, float scale);
 
-    // The time scale the rules want; while nothing is held, the current one.
+    // The time scale the core game wants; while nothing is held, the current one.
     float rulesScale() const;
 
-    // Late in the frame: the hitstop ends on time, and a scale the rules set this frame is taken in
+    // Late in the frame: the hitstop ends on time, and a scale the core game set this frame is taken in
     // before the next frame's time is measured.
     void OnEndOfFrame() override;
 

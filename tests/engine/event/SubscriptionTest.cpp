@@ -104,7 +104,7 @@ TEST_F(Subscription, RemovingByAnAddressANewObjectReusesLeavesItsOwnHandlerAlone
     EXPECT_TRUE(gHeard.empty());
 }
 
-// Stands for a static event of the rules (the money events): it outlives every scene.
+// Stands for a static event of the core game (the money events): it outlives every scene.
 Event<int>& StaticEvent() {
     static Event<int> event;
     return event;

@@ -1,4 +1,4 @@
-// The player's settings in the store: their own keys, the rules' vibration switch, values that
+// The player's settings in the store: their own keys, the core game's vibration switch, values that
 // are kept over a restart, and values that cannot be used.
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(FeelSettings, OnlyTheirOwnKeysAndTheRulesVibrationSwitchAreWritten) {
         if (entry.key == Settings::Vibration) continue;
         EXPECT_EQ(entry.key.rfind(FeelSettings::kKeyPrefix, 0), 0u) << entry.key << " is not a key of our own";
     }
-    // Haptics is the rules' switch, with the rules' meaning: off is 0, and only 1 is on.
+    // Haptics is the core game's switch, with the core game's meaning: off is 0, and only 1 is on.
     EXPECT_EQ(store.GetInt(Settings::Vibration, -1), 0);
     EXPECT_FALSE(Settings::VibrationEnabled());
     store.SetInt(Settings::Vibration, 5);

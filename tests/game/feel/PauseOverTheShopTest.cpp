@@ -1,4 +1,4 @@
-// Pausing over the rules' weapon shop, which holds the game's time at 0 while it is open: the pause
+// Pausing over the core game's weapon shop, which holds the game's time at 0 while it is open: the pause
 // must give back exactly that 0, and the shop's close must then give the game its time again.
 #include <gtest/gtest.h>
 

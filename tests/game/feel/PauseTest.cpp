@@ -1,5 +1,5 @@
 // Pausing the run: the ways in, what a pause holds, the menu, and the time scale it gives back,
-// also over a screen of the rules that holds time at 0 itself.
+// also over a screen of the core game that holds time at 0 itself.
 #include <gtest/gtest.h>
 
 #include "engine/loop/Time.h"
@@ -15,7 +15,7 @@ namespace {
 
 using test::FeelWorld;
 
-// Stands for the rules' weapon shop: opening it sets the time scale to 0, closing it sets 1.
+// Stands for the core game's weapon shop: opening it sets the time scale to 0, closing it sets 1.
 class ShopScreen final : public Component {
 public:
     void Open() { Time::SetTimeScale(0.0f); }
