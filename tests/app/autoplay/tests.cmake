@@ -1,4 +1,4 @@
-# The autoplayer's eyes and thumb are the game program's own sources (app/), built into this test.
+# The autoplayer's eyes and thumb are the game program's own (app/), built once for it and this test.
 if(TARGET test_app_autoplay)
-  target_sources(test_app_autoplay PRIVATE ${CMAKE_SOURCE_DIR}/app/AutoplayAim.cpp)
+  target_sources(test_app_autoplay PRIVATE $<TARGET_OBJECTS:roadblaze_autoplayer>)
 endif()
