@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -122,7 +123,24 @@ bool Autoplayer::BeforeFrame() {
 }
 
 void Autoplayer::Finish(int exitCode, const char* why) {
-    if (exitCode != kExitOk) Log().error("autoplay: {}", why);
+    if (exitCode != kExitOk) {
+        Log().error("autoplay: {}", why);
+        // What is left on the road, for whoever reads why the run failed.
+        if (const Player* player = Kept(_player)) {
+            const Vector3 at = player->transform().position();
+            Log().error("autoplay: player hp {} at ({:.1f}, {:.1f}, {:.1f})", player->CurrentHitPoints(), at.x, at.y,
+                        at.z);
+        }
+        _cars.clear();
+        _scene.FindObjectsOfType(_cars, true);
+        for (const RoadCar* car : _cars) {
+            const Vector3 at = car->transform().position();
+            const IState* state = car->currentState();
+            Log().error("autoplay: car {} {} hp {} at ({:.1f}, {:.1f}, {:.1f}) in {}", car->gameObject().name(),
+                        car->gameObject().activeInHierarchy() ? "active" : "inactive", car->CurrentHitPoints(), at.x,
+                        at.y, at.z, state ? typeid(*state).name() : "no state");
+        }
+    }
     _exitCode = exitCode;
     Lift();
     nlohmann::json totals{{"levels", _levelsPlayed}, {"wins", _wins},    {"losses", _levelsPlayed - _wins},

@@ -70,7 +70,9 @@ TEST(LevelRuns, AnIdlePlayerLosesAndTheRestartPlaysTheSameLevel) {
     EXPECT_TRUE(Contains(run.log, "\"Restart\""));
 }
 
-TEST(LevelRuns, TwoLevelsInARowFinishTheListAndOfferThePinkRifleOnTheSecond) {
+// Two of the ten levels: the host moves on through its list (finishing the list and shuffling are
+// the host's own tests), and the even level offers the pink rifle.
+TEST(LevelRuns, TwoLevelsInARowMoveOnThroughTheListAndOfferThePinkRifleOnTheSecond) {
     if (SanitizedBuild()) GTEST_SKIP() << "a long run: the optimised build plays it";
     GameRun run("--headless --autoplay --levels 2 --seed 2");
     ASSERT_EQ(run.exitCode, 0) << run.Diagnostics();
@@ -81,8 +83,8 @@ TEST(LevelRuns, TwoLevelsInARowFinishTheListAndOfferThePinkRifleOnTheSecond) {
     EXPECT_EQ(lines[1]["caption"], "LEVEL 2");
     EXPECT_EQ(lines[1]["offer"], true);
     EXPECT_EQ(run.Int("Level"), 3);
-    EXPECT_EQ(run.Int("AllLevelsCompleted"), 1);
-    EXPECT_EQ(run.Int("CurrentLevelNumber"), 0);
+    EXPECT_NE(run.Int("AllLevelsCompleted"), 1);
+    EXPECT_EQ(run.Int("CurrentLevelNumber"), 2);
     std::vector<std::string> steps;
     for (const AnalyticsEvent& e : run.events)
         if (e.name == "tutoral") steps.push_back(e.parameters.value("step_name", ""));
