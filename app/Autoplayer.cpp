@@ -124,8 +124,8 @@ bool Autoplayer::BeforeFrame() {
 
 void Autoplayer::Finish(int exitCode, const char* why) {
     if (exitCode != kExitOk) {
-        Log().error("autoplay: {}", why);
-        // What is left on the road, for whoever reads why the run failed.
+        // What is left on the road, for whoever reads why the run failed; the reason comes last, so
+        // a runner that keeps the last line of the log keeps it.
         if (const Player* player = Kept(_player)) {
             const Vector3 at = player->transform().position();
             Log().error("autoplay: player hp {} at ({:.1f}, {:.1f}, {:.1f})", player->CurrentHitPoints(), at.x, at.y,
@@ -140,6 +140,7 @@ void Autoplayer::Finish(int exitCode, const char* why) {
                         car->gameObject().activeInHierarchy() ? "active" : "inactive", car->CurrentHitPoints(), at.x,
                         at.y, at.z, state ? typeid(*state).name() : "no state");
         }
+        Log().error("autoplay: {}", why);
     }
     _exitCode = exitCode;
     Lift();
