@@ -2,37 +2,15 @@
 // show the road, a car and the HUD. Probed by colour in the places they take on screen.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/Picture.h"
 
 namespace rb::test {
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
-
-    explicit Picture(const std::filesystem::path& file) {
-        int channels = 0;
-        pixels.reset(stbi_load(file.string().c_str(), &width, &height, &channels, 3));
-    }
-    // Pixels in the box (fractions of the screen, y down) that pass `test`.
-    int Count(float x0, float y0, float x1, float y1, const std::function<bool(int, int, int)>& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
-                n += test(p[0], p[1], p[2]) ? 1 : 0;
-            }
-        return n;
-    }
-};
 
 bool Asphalt(int r, int g, int b) { return r > 45 && r < 120 && std::abs(r - g) < 18 && std::abs(g - b) < 22; }
 bool CarRed(int r, int g, int b) { return r > 140 && g < 90 && b < 80; }

@@ -3,37 +3,15 @@
 // for the tap (the continue button white, not the pale tint it wears while it still pops in).
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "tests/e2e/GameRun.h"
+#include "tests/e2e/Picture.h"
 
 namespace rb::test {
 namespace {
-
-struct Picture {
-    int width = 0, height = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
-
-    explicit Picture(const std::filesystem::path& file) {
-        int channels = 0;
-        pixels.reset(stbi_load(file.string().c_str(), &width, &height, &channels, 3));
-    }
-    // Pixels in the box (fractions of the screen, y down) that pass `test`.
-    template <class Test>
-    int Count(float x0, float y0, float x1, float y1, Test test) const {
-        int n = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * width + x) * 3;
-                n += test(p[0], p[1], p[2]) ? 1 : 0;
-            }
-        return n;
-    }
-};
 
 bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
 bool CaptionYellow(int r, int g, int b) { return r > 220 && g > 170 && g < 230 && b < 120; }
