@@ -118,6 +118,27 @@ bool AutoplayAim::FindTarget(Scene& scene, const Camera& camera, const PlayerAim
         }
     }
 
+    // Nothing in sight: a person turns the view towards where the shooting is, the nearest on the
+    // screen's edge of what is alive ahead within reach (the view follows the aim).
+    if (!found)
+        for (const Candidate& candidate : _candidates) {
+            const bool alive = candidate.soldierPart ? candidate.soldierPart->IsAlive()
+                                                     : candidate.carPart && candidate.carPart->IsAlive();
+            Collider* collider = candidate.collider.Get();
+            if (!alive || !collider || !collider->enabled() || !collider->gameObject().activeInHierarchy() ||
+                collider->isTrigger())
+                continue;
+            const Vector3 point = collider->transform().TransformPoint(collider->center());
+            if (camera.WorldToScreenPoint(point).z <= camera.nearClipPlane() || glm::length(point - eye) > reach)
+                continue;
+            const Vector2 off = ViewAngles(camera, point - eye) - ViewAngles(camera, aim.ray().direction);
+            const float score = glm::length(off) - (collider == _chased.Get() ? 100.0f : 0.0f);
+            if (!found || score < bestScore) {
+                best = {collider, point, kOutOfSight};
+                bestScore = score;
+                found = true;
+            }
+        }
     if (!found) {
         Reset();
         return false;

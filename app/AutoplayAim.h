@@ -41,8 +41,11 @@ struct AutoplaySkill {
 struct AimTarget {
     Collider* collider = nullptr;
     Vector3 point{0.0f};
-    int rank = 0;  // 0 a head, 1 a soldier's other part, 2 a car part
+    int rank = 0;  // 0 a head, 1 a soldier's other part, 2 a car part, kOutOfSight: off the screen
 };
+
+// A target the view must turn to before it can be aimed at.
+constexpr int kOutOfSight = 3;
 
 class AutoplayAim {
 public:

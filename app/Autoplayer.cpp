@@ -131,6 +131,10 @@ void Autoplayer::Finish(int exitCode, const char* why) {
             Log().error("autoplay: player hp {} at ({:.1f}, {:.1f}, {:.1f})", player->CurrentHitPoints(), at.x, at.y,
                         at.z);
         }
+        if (const Camera* camera = Helper::Camera()) {
+            const Vector3 look = camera->transform().forward();
+            Log().error("autoplay: camera looks along ({:.2f}, {:.2f}, {:.2f})", look.x, look.y, look.z);
+        }
         _cars.clear();
         _scene.FindObjectsOfType(_cars, true);
         for (const RoadCar* car : _cars) {
