@@ -65,9 +65,20 @@ void AutoplayAim::Glance(Scene& scene) {
     _framesToGlance = kGlanceFrames;
 }
 
+bool AutoplayAim::Candidate::Alive() const {
+    if (const EnemyPart* part = soldierPart.Get()) return part->IsAlive();
+    const CarPart* part = carPart.Get();
+    return part && part->IsAlive();
+}
+
+// A collider a bullet can hit now.
+static bool Shootable(const Collider& collider) {
+    return collider.enabled() && collider.gameObject().activeInHierarchy() && !collider.isTrigger();
+}
+
 bool AutoplayAim::InView(const Camera& camera, const PlayerAim& aim, const Collider& collider, const Transform* soldier,
                          Vector3& point) const {
-    if (!collider.enabled() || !collider.gameObject().activeInHierarchy() || collider.isTrigger()) return false;
+    if (!Shootable(collider)) return false;
     point = collider.transform().TransformPoint(collider.center());
     const Vector3 screen = camera.WorldToScreenPoint(point);
     const Vector2Int size = camera.pixelSize();
@@ -110,24 +121,15 @@ bool AutoplayAim::FindTarget(Scene& scene, const Camera& camera, const PlayerAim
     };
 
     if (--_framesToGlance <= 0) Glance(scene);
-    for (const Candidate& candidate : _candidates) {
-        if (const EnemyPart* part = candidate.soldierPart.Get()) {
-            if (part->IsAlive()) consider(candidate.collider.Get(), candidate.soldier, candidate.rank);
-        } else if (const CarPart* part = candidate.carPart.Get()) {
-            if (part->IsAlive()) consider(candidate.collider.Get(), nullptr, candidate.rank);
-        }
-    }
+    for (const Candidate& candidate : _candidates)
+        if (candidate.Alive()) consider(candidate.collider.Get(), candidate.soldier, candidate.rank);
 
     // Nothing in sight: a person turns the view towards where the shooting is, the nearest on the
     // screen's edge of what is alive ahead within reach (the view follows the aim).
     if (!found)
         for (const Candidate& candidate : _candidates) {
-            const bool alive = candidate.soldierPart ? candidate.soldierPart->IsAlive()
-                                                     : candidate.carPart && candidate.carPart->IsAlive();
             Collider* collider = candidate.collider.Get();
-            if (!alive || !collider || !collider->enabled() || !collider->gameObject().activeInHierarchy() ||
-                collider->isTrigger())
-                continue;
+            if (!candidate.Alive() || !collider || !Shootable(*collider)) continue;
             const Vector3 point = collider->transform().TransformPoint(collider->center());
             if (camera.WorldToScreenPoint(point).z <= camera.nearClipPlane() || glm::length(point - eye) > reach)
                 continue;

@@ -70,6 +70,7 @@ private:
         Ref<CarPart> carPart;
         const Transform* soldier = nullptr;  // read only while soldierPart is alive
         int rank = 0;
+        bool Alive() const;
     };
     // A person glances over the whole road a few times a second, not every frame: the list of what
     // could be shot is gathered anew every kGlanceFrames frames (and when a new level starts).
